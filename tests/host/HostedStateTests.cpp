@@ -1,0 +1,150 @@
+#include "HostedKestrane.h"
+
+#include "OVKestraneAudioProcessor.h"
+
+namespace
+{
+    using HostedState = HostedKestrane;
+
+    const struct { const char* id; const char* text; } storedValues[] {
+        { "stutterTimeBpm",  "1/16" },
+        { "stutterSync",     "Off" },
+        { "refreshTimeFree", "420" },
+        { "input",           "-6.50" },
+        { "mix",             "42.25" },
+        { "filterFreq",      "2.50 kHz" },
+        { "filterMix",       "-60.00" },
+        { "fadeVol",         "-30.00" },
+        { "stereoWidth",     "33.00" },
+        { "stereoMix",       "70.00" },
+    };
+
+    juce::StringArray currentTexts (const juce::AudioProcessor& processor)
+    {
+        juce::StringArray texts;
+
+        for (auto* parameter : processor.getParameters())
+            texts.add (parameter->getName (100) + " = " + parameter->getCurrentValueAsText());
+
+        return texts;
+    }
+
+    // The component's part of the state a JUCE host keeps: the plug-in's own blob
+    // followed by the data JUCE's VST3 client adds.
+    juce::MemoryBlock componentState (const juce::MemoryBlock& hostState)
+    {
+        const auto xml = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize());
+        juce::MemoryBlock component;
+
+        if (xml != nullptr)
+            if (auto* element = xml->getChildByName ("IComponent"))
+                component.fromBase64Encoding (element->getAllSubText());
+
+        return component;
+    }
+}
+
+TEST_F (HostedState, StateSavedByTheHostRestoresIntoAnotherInstance)
+{
+    const auto source = createInstance();
+    const auto target = createInstance();
+    ASSERT_NE (source, nullptr);
+    ASSERT_NE (target, nullptr);
+
+    for (const auto& stored : storedValues)
+    {
+        auto* parameter = findParameter (*source, stored.id);
+        ASSERT_NE (parameter, nullptr);
+        parameter->setValueNotifyingHost (parameter->getValueForText (stored.text));
+        ASSERT_EQ (parameter->getCurrentValueAsText(), stored.text) << stored.id;
+    }
+
+    juce::MemoryBlock saved;
+    source->getStateInformation (saved);
+    ASSERT_GT (saved.getSize(), 0u);
+
+    ASSERT_NE (currentTexts (*target), currentTexts (*source));
+    target->setStateInformation (saved.getData(), (int) saved.getSize());
+    EXPECT_EQ (currentTexts (*target), currentTexts (*source));
+
+    for (const auto& stored : storedValues)
+        EXPECT_EQ (findParameter (*target, stored.id)->getCurrentValueAsText(), stored.text) << stored.id;
+
+    // Saving the restored instance gives back exactly what was restored.
+    juce::MemoryBlock savedAgain;
+    target->getStateInformation (savedAgain);
+    EXPECT_EQ (savedAgain, saved);
+}
+
+TEST_F (HostedState, ComponentStateStartsWithTheProcessorsBlob)
+{
+    const auto hosted = createInstance();
+    ASSERT_NE (hosted, nullptr);
+
+    for (const auto& stored : storedValues)
+        if (auto* parameter = findParameter (*hosted, stored.id))
+            parameter->setValueNotifyingHost (parameter->getValueForText (stored.text));
+
+    juce::MemoryBlock saved;
+    hosted->getStateInformation (saved);
+    const auto component = componentState (saved);
+    ASSERT_GT (component.getSize(), 9u);
+
+    const auto* bytes = static_cast<const juce::uint8*> (component.getData());
+    EXPECT_EQ (juce::ByteOrder::littleEndianInt (bytes), 0x21324356u);
+
+    const auto textLength = juce::ByteOrder::littleEndianInt (bytes + 4);
+    ASSERT_LE ((size_t) textLength + 9, component.getSize());
+    EXPECT_EQ (bytes[8 + textLength], 0);
+
+    const auto text = juce::String::fromUTF8 ((const char*) bytes + 8, (int) textLength);
+    EXPECT_TRUE (text.startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?> <PARAMETERS>")) << text;
+    EXPECT_FALSE (text.containsChar ('\n'));
+
+    const auto xml = juce::parseXML (text);
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getNumChildElements(), 15);
+
+    // The blob restores a processor that was never hosted.
+    OVKestraneAudioProcessor direct;
+    direct.setStateInformation (bytes, (int) textLength + 9);
+
+    auto hostedTexts = currentTexts (*hosted);
+    hostedTexts.removeRange (15, 1);   // the client's bypass switch
+    EXPECT_EQ (currentTexts (direct), hostedTexts);
+}
+
+TEST_F (HostedState, ComponentStateThatIsNotKestranesChangesNothing)
+{
+    const auto hosted = createInstance();
+    ASSERT_NE (hosted, nullptr);
+
+    for (const auto& stored : storedValues)
+        if (auto* parameter = findParameter (*hosted, stored.id))
+            parameter->setValueNotifyingHost (parameter->getValueForText (stored.text));
+
+    const auto before = currentTexts (*hosted);
+    juce::MemoryBlock saved;
+    hosted->getStateInformation (saved);
+    const auto component = componentState (saved);
+
+    juce::MemoryBlock randomBytes (300);
+    juce::Random (77).fillBitsRandomly (randomBytes.getData(), randomBytes.getSize());
+
+    const juce::MemoryBlock rejected[] {
+        randomBytes,
+        juce::MemoryBlock (component.getData(), component.getSize() / 2),   // cut short
+        juce::MemoryBlock (component.getData(), 8),                         // header only
+    };
+
+    for (const auto& bytes : rejected)
+    {
+        juce::XmlElement state ("VST3PluginState");
+        state.createNewChildElement ("IComponent")->addTextElement (bytes.toBase64Encoding());
+        juce::MemoryBlock hostState;
+        juce::AudioProcessor::copyXmlToBinary (state, hostState);
+
+        hosted->setStateInformation (hostState.getData(), (int) hostState.getSize());
+        EXPECT_EQ (currentTexts (*hosted), before) << bytes.getSize() << " bytes";
+    }
+}

@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include <pluginterfaces/base/ipluginbase.h>
+
+#include <array>
+#include <cstring>
+#include <dlfcn.h>
+#include <iomanip>
+#include <sstream>
+#include <string>
+
+// The module's own class table, read the way any VST3 host reads it: through the
+// exported factory, without JUCE's hosting code in between.
+namespace
+{
+    using namespace Steinberg;
+    using ClassId = std::array<uint8, 16>;
+
+    // Linux builds of the VST3 SDK are not COM-compatible: all four class ID words
+    // are stored most significant byte first (Windows swaps the bytes of words 1 and 2).
+    ClassId classIdFromWords (uint32 w1, uint32 w2, uint32 w3, uint32 w4)
+    {
+        ClassId id {};
+        const uint32 words[] { w1, w2, w3, w4 };
+
+        for (size_t i = 0; i < 16; ++i)
+            id[i] = (uint8) (words[i / 4] >> (8 * (3 - i % 4)));
+
+        return id;
+    }
+
+    constexpr uint32 makerCode = 0x4f727661;    // 'Orva'
+    constexpr uint32 pluginCode = 0x4b737472;   // 'Kstr'
+
+    ClassId toClassId (const TUID cid)
+    {
+        ClassId id {};
+        std::memcpy (id.data(), cid, id.size());
+        return id;
+    }
+
+    std::string hex (const ClassId& id)
+    {
+        std::ostringstream text;
+
+        for (auto byte : id)
+            text << std::hex << std::setw (2) << std::setfill ('0') << (int) byte << ' ';
+
+        return text.str();
+    }
+
+    std::string describe (const PClassInfo2& info)
+    {
+        return std::string ("category \"") + info.category + "\", name \"" + info.name + "\", cid " + hex (toClassId (info.cid))
+             + ", cardinality " + std::to_string (info.cardinality) + ", flags " + std::to_string (info.classFlags)
+             + ", subcategories \"" + info.subCategories + "\", vendor \"" + info.vendor + "\", version \""
+             + info.version + "\", sdk \"" + info.sdkVersion + "\"";
+    }
+
+    class Vst3Factory : public ::testing::Test
+    {
+    public:
+        static void SetUpTestSuite()
+        {
+            module = dlopen (KESTRANE_VST3_MODULE, RTLD_NOW | RTLD_LOCAL);
+            ASSERT_NE (module, nullptr) << dlerror();
+
+            // Linux VST3 hosts call ModuleEntry before anything else and ModuleExit last.
+            using Entry = bool (*) (void*);
+            auto entry = reinterpret_cast<Entry> (dlsym (module, "ModuleEntry"));
+            ASSERT_NE (entry, nullptr);
+            ASSERT_TRUE (entry (module));
+
+            using GetFactory = IPluginFactory* (PLUGIN_API*) ();
+            auto getFactory = reinterpret_cast<GetFactory> (dlsym (module, "GetPluginFactory"));
+            ASSERT_NE (getFactory, nullptr);
+            factory = getFactory();
+            ASSERT_NE (factory, nullptr);
+
+            void* second = nullptr;
+            if (factory->queryInterface (IPluginFactory2_iid, &second) == kResultOk)
+                factory2 = static_cast<IPluginFactory2*> (second);
+        }
+
+        static void TearDownTestSuite()
+        {
+            if (factory2 != nullptr)
+                factory2->release();
+
+            if (factory != nullptr)
+                factory->release();
+
+            if (module != nullptr)
+            {
+                if (auto exit = reinterpret_cast<bool (*)()> (dlsym (module, "ModuleExit")))
+                    exit();
+
+                dlclose (module);
+            }
+
+            factory2 = nullptr;
+            factory = nullptr;
+            module = nullptr;
+        }
+
+    protected:
+        void SetUp() override
+        {
+            ASSERT_NE (factory, nullptr);
+            ASSERT_NE (factory2, nullptr);
+        }
+
+        static inline void* module = nullptr;
+        static inline IPluginFactory* factory = nullptr;
+        static inline IPluginFactory2* factory2 = nullptr;
+    };
+}
+
+TEST_F (Vst3Factory, FactoryInfoNamesOrvaleWithUnicodeFlag)
+{
+    PFactoryInfo info;
+    ASSERT_EQ (factory->getFactoryInfo (&info), kResultOk);
+
+    EXPECT_STREQ (info.vendor, "Orvale");
+    EXPECT_GT (std::strlen (info.url), 0u);
+    EXPECT_GT (std::strlen (info.email), 0u);
+    EXPECT_EQ (info.flags, PFactoryInfo::kUnicode);
+    EXPECT_EQ (info.flags, 16);
+}
+
+// JUCE 7.0.5 registers two classes (no compatibility class), and its VST3 SDK is 3.7.2.
+TEST_F (Vst3Factory, ListsAudioModuleAndControllerClassesAsJuce705Does)
+{
+    const struct { const char* category; uint32 word2; } expectedClasses[] {
+        { "Audio Module Class",         0x9182FAEB },
+        { "Component Controller Class", 0x1234ABCD },
+    };
+
+    std::string listing;
+
+    for (int32 i = 0; i < factory->countClasses(); ++i)
+    {
+        PClassInfo2 info;
+        if (factory2->getClassInfo2 (i, &info) == kResultOk)
+            listing += "\n  " + std::to_string (i) + ": " + describe (info);
+    }
+
+    SCOPED_TRACE ("classes:" + listing);
+    ASSERT_EQ (factory->countClasses(), 2);
+
+    for (int32 i = 0; i < 2; ++i)
+    {
+        const auto& expected = expectedClasses[i];
+        const auto expectedId = classIdFromWords (0xABCDEF01, expected.word2, makerCode, pluginCode);
+
+        PClassInfo info;
+        ASSERT_EQ (factory->getClassInfo (i, &info), kResultOk);
+        EXPECT_STREQ (info.category, expected.category);
+        EXPECT_STREQ (info.name, "Kestrane");
+        EXPECT_EQ (info.cardinality, PClassInfo::kManyInstances);
+        EXPECT_EQ (hex (toClassId (info.cid)), hex (expectedId));
+
+        PClassInfo2 info2;
+        ASSERT_EQ (factory2->getClassInfo2 (i, &info2), kResultOk);
+        EXPECT_EQ (hex (toClassId (info2.cid)), hex (expectedId));
+        EXPECT_STREQ (info2.category, expected.category);
+        EXPECT_STREQ (info2.name, "Kestrane");
+        EXPECT_EQ (info2.classFlags, 0u);
+        EXPECT_STREQ (info2.subCategories, "Fx");
+        EXPECT_STREQ (info2.vendor, "Orvale");
+        EXPECT_STREQ (info2.version, "1.6.0");
+        EXPECT_STREQ (info2.sdkVersion, "VST 3.7.2");
+    }
+
+    // The audio module class ID as raw bytes: AB CD EF 01 91 82 FA EB "Orva" "Kstr".
+    PClassInfo first;
+    ASSERT_EQ (factory->getClassInfo (0, &first), kResultOk);
+    EXPECT_EQ (std::memcmp (first.cid, "\xAB\xCD\xEF\x01\x91\x82\xFA\xEB" "OrvaKstr", 16), 0);
+
+    PClassInfo beyond;
+    EXPECT_NE (factory->getClassInfo (2, &beyond), kResultOk);
+}
+
+TEST_F (Vst3Factory, AudioModuleAnswersJucesPrivateProcessorInterface)
+{
+    PClassInfo info;
+    ASSERT_EQ (factory->getClassInfo (0, &info), kResultOk);
+
+    void* object = nullptr;
+    ASSERT_EQ (factory->createInstance (info.cid, FUnknown_iid, &object), kResultOk);
+    ASSERT_NE (object, nullptr);
+    auto* component = static_cast<FUnknown*> (object);
+
+    const auto privateId = classIdFromWords (0x0101ABAB, 0xABCDEF01, makerCode, pluginCode);
+    TUID privateTuid;
+    std::memcpy (privateTuid, privateId.data(), sizeof (privateTuid));
+
+    void* processor = nullptr;
+    EXPECT_EQ (component->queryInterface (privateTuid, &processor), kResultOk);
+
+    if (processor != nullptr)
+        static_cast<FUnknown*> (processor)->release();
+
+    component->release();
+}

@@ -1,0 +1,452 @@
+#include <gtest/gtest.h>
+
+#include "AudioMath.h"
+#include "OVKestraneAudioProcessor.h"
+#include "ParameterIds.h"
+#include "ReferenceSliceEngine.h"
+#include "TestPlayHead.h"
+
+#include <cstring>
+#include <random>
+
+namespace
+{
+    using Layout = juce::AudioProcessor::BusesLayout;
+    using Set = juce::AudioChannelSet;
+
+    float inputAt (int channel, int frame)
+    {
+        return 0.8f * std::sin (0.013f * (float) frame + 0.7f * (float) channel) * std::cos (0.0007f * (float) frame);
+    }
+
+    void setValue (OVKestraneAudioProcessor& processor, const juce::String& id, float value)
+    {
+        auto* p = processor.parameters.getParameter (id);
+        p->setValueNotifyingHost (p->convertTo0to1 (value));
+    }
+
+    std::vector<float> allValues (OVKestraneAudioProcessor& processor)
+    {
+        std::vector<float> values;
+
+        for (const auto& id : allParameterIds())
+            values.push_back (processor.parameters.getRawParameterValue (id)->load());
+
+        return values;
+    }
+
+    juce::AudioBuffer<float> render (OVKestraneAudioProcessor& processor, int frames, int block, int channels = 2)
+    {
+        juce::AudioBuffer<float> out (channels, frames);
+        juce::MidiBuffer midi;
+
+        for (int start = 0; start < frames; start += block)
+        {
+            const auto n = std::min (block, frames - start);
+            juce::AudioBuffer<float> io (channels, n);
+
+            for (int c = 0; c < channels; ++c)
+                for (int i = 0; i < n; ++i)
+                    io.setSample (c, i, inputAt (c, start + i));
+
+            processor.processBlock (io, midi);
+
+            for (int c = 0; c < channels; ++c)
+                out.copyFrom (c, start, io, c, 0, n);
+        }
+
+        return out;
+    }
+
+    juce::MemoryBlock stateOf (OVKestraneAudioProcessor& processor)
+    {
+        juce::MemoryBlock block;
+        processor.getStateInformation (block);
+        return block;
+    }
+
+    juce::MemoryBlock blob (juce::uint32 magic, juce::int32 length, const std::string& text)
+    {
+        juce::MemoryBlock block;
+        block.append (&magic, 4);
+        block.append (&length, 4);
+        block.append (text.data(), text.size());
+        block.append ("", 1);
+        return block;
+    }
+
+    const std::string validXml = R"(<?xml version="1.0" encoding="UTF-8"?> <PARAMETERS><PARAM id="mix" value="33.0"/></PARAMETERS>)";
+    constexpr juce::uint32 magic = 0x21324356;
+}
+
+TEST (Processor, AcceptsOnlyEqualMonoOrStereoBuses)
+{
+    OVKestraneAudioProcessor processor;
+    struct Case { Set in, out; bool accepted; };
+
+    const Case cases[] { { Set::mono(), Set::mono(), true }, { Set::stereo(), Set::stereo(), true },
+                         { Set::mono(), Set::stereo(), false }, { Set::stereo(), Set::mono(), false },
+                         { Set::quadraphonic(), Set::quadraphonic(), false }, { Set::disabled(), Set::stereo(), false },
+                         { Set::create5point1(), Set::stereo(), false } };
+
+    for (const auto& c : cases)
+    {
+        Layout layout;
+        layout.inputBuses.add (c.in);
+        layout.outputBuses.add (c.out);
+        EXPECT_EQ (processor.checkBusesLayoutSupported (layout), c.accepted)
+            << c.in.getDescription() << " -> " << c.out.getDescription();
+    }
+
+    Layout noOutput;
+    noOutput.inputBuses.add (Set::stereo());
+    EXPECT_FALSE (processor.checkBusesLayoutSupported (noOutput));
+}
+
+TEST (Processor, IdentityAnswers)
+{
+    OVKestraneAudioProcessor processor;
+    EXPECT_EQ (processor.getName(), "Kestrane");
+    EXPECT_EQ (processor.getNumPrograms(), 1);
+    EXPECT_EQ (processor.getCurrentProgram(), 0);
+    EXPECT_EQ (processor.getProgramName (0), "");
+    EXPECT_EQ (processor.getProgramName (7), "");
+    EXPECT_EQ (processor.getTailLengthSeconds(), 0.0);
+    EXPECT_FALSE (processor.acceptsMidi());
+    EXPECT_FALSE (processor.producesMidi());
+    EXPECT_FALSE (processor.isMidiEffect());
+}
+
+// Stopped or without a play head, at the default settings, each sample x comes out
+// as softClip (0.70795 * softClip (x)).
+TEST (Processor, StoppedTransportAppliesOnlyTheInputAndOutputStages)
+{
+    struct Case { bool hasPlayHead, hasPosition; };
+
+    for (const auto& c : { Case { false, false }, Case { true, false }, Case { true, true } })
+    {
+        OVKestraneAudioProcessor processor;
+        TestPlayHead head;
+        head.playing = false;
+        head.hasPosition = c.hasPosition;
+
+        if (c.hasPlayHead)
+            processor.setPlayHead (&head);
+
+        processor.prepareToPlay (44100.0, 8);
+
+        juce::AudioBuffer<float> io (2, 8);
+        const float inputs[] { 1.0f, -1.0f, 0.001f, -0.25f, 0.5f, 2.0f, 0.0f, -0.001f };
+
+        for (int i = 0; i < 8; ++i)
+        {
+            io.setSample (0, i, inputs[i]);
+            io.setSample (1, i, -inputs[i]);
+        }
+
+        juce::MidiBuffer midi;
+        processor.processBlock (io, midi);
+
+        const auto trim = std::pow (10.0f, -0.15f);
+
+        for (int i = 0; i < 8; ++i)
+        {
+            EXPECT_EQ (io.getSample (0, i), softClip (trim * softClip (inputs[i])));
+            EXPECT_EQ (io.getSample (1, i), softClip (trim * softClip (-inputs[i])));
+        }
+
+        EXPECT_NEAR (io.getSample (0, 0), 0.8845f, 5.0e-5f);
+        EXPECT_NEAR (io.getSample (0, 2) / 0.001f, 1.593f, 5.0e-4f);
+    }
+}
+
+TEST (Processor, PositionWithoutTempoRunsAt120)
+{
+    auto run = [] (bool hasTempo)
+    {
+        OVKestraneAudioProcessor processor;
+        TestPlayHead head;
+        head.hasTempo = hasTempo;
+        head.bpm = 120.0;
+        processor.setPlayHead (&head);
+        processor.prepareToPlay (48000.0, 256);
+        return render (processor, 30000, 256);
+    };
+
+    const auto withTempo = run (true), withoutTempo = run (false);
+
+    for (int c = 0; c < 2; ++c)
+        ASSERT_EQ (std::memcmp (withTempo.getReadPointer (c), withoutTempo.getReadPointer (c), sizeof (float) * 30000), 0);
+}
+
+TEST (Processor, MixZeroWhilePlayingIsTheDrySignalThroughTheOutputStage)
+{
+    OVKestraneAudioProcessor processor;
+    TestPlayHead head;
+    processor.setPlayHead (&head);
+    processor.prepareToPlay (44100.0, 512);
+    setValue (processor, mixId, 0.0f);
+    setValue (processor, outputId, -6.5f);
+    setValue (processor, filterMixId, 80.0f);
+
+    const auto out = render (processor, 20000, 512);
+    const auto trim = std::pow (10.0f, -0.15f);
+    const auto outputGain = decibelsToGain (processor.parameters.getRawParameterValue (outputId)->load());
+
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < 20000; ++i)
+            ASSERT_EQ (out.getSample (c, i), softClip (outputGain * softClip (inputAt (c, i)) * trim));
+}
+
+// The whole signal path against the plain reference: input stage, engine, mix, output stage.
+TEST (Processor, PlayingMatchesTheReferenceSignalPath)
+{
+    OVKestraneAudioProcessor processor;
+    TestPlayHead head;
+    head.bpm = 133.0;
+    processor.setPlayHead (&head);
+    processor.prepareToPlay (48000.0, 480);
+
+    const std::pair<juce::String, float> settings[] { { inputId, 7.5f }, { mixId, 65.0f }, { outputId, -4.0f },
+                                                      { stutterTimeBpmId, 8.0f }, { refreshTimeBpmId, 14.0f },
+                                                      { filterMixId, 45.0f }, { fadeMixId, -60.0f }, { stereoMixId, 35.0f } };
+    for (const auto& [id, value] : settings)
+        setValue (processor, id, value);
+
+    const int frames = 96000;
+    const auto out = render (processor, frames, 480);
+
+    ReferenceSliceEngine reference;
+    reference.prepare (48000.0, 480, 2);
+
+    for (int i = 0; i < allParameterIds().size(); ++i)
+        reference.params[(size_t) i] = processor.parameters.getRawParameterValue (allParameterIds()[i])->load();
+
+    const auto inputGain = std::pow (10.0f, reference.params[6] * 0.05f);
+    const auto outputGain = std::pow (10.0f, reference.params[8] * 0.05f);
+    const auto m = reference.params[7] / 100.0f;
+    const auto trim = std::pow (10.0f, -0.15f);
+
+    ReferenceSliceEngine::Channels dry (2, std::vector<float> (frames));
+
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < frames; ++i)
+            dry[(size_t) c][(size_t) i] = ReferenceSliceEngine::softClip (inputGain * inputAt (c, i));
+
+    auto wet = dry;
+
+    for (int start = 0; start < frames; start += 480)
+    {
+        ReferenceSliceEngine::Channels block (2);
+
+        for (int c = 0; c < 2; ++c)
+            block[(size_t) c].assign (wet[(size_t) c].begin() + start, wet[(size_t) c].begin() + start + 480);
+
+        reference.process (block, 133.0f, true);
+
+        for (int c = 0; c < 2; ++c)
+            std::copy (block[(size_t) c].begin(), block[(size_t) c].end(), wet[(size_t) c].begin() + start);
+    }
+
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < frames; ++i)
+        {
+            const auto y = outputGain * ((1.0f - m) * dry[(size_t) c][(size_t) i] + m * wet[(size_t) c][(size_t) i]) * trim;
+            ASSERT_EQ (out.getSample (c, i), ReferenceSliceEngine::softClip (y)) << "channel " << c << " frame " << i;
+        }
+}
+
+TEST (Processor, BlockLargerThanAnnouncedGivesTheSameOutput)
+{
+    auto run = [] (int announced, int block)
+    {
+        OVKestraneAudioProcessor processor;
+        TestPlayHead head;
+        processor.setPlayHead (&head);
+        processor.prepareToPlay (44100.0, announced);
+        setValue (processor, filterMixId, -50.0f);
+        setValue (processor, stereoMixId, 60.0f);
+        return render (processor, 44100, block);
+    };
+
+    const auto announcedBlocks = run (4410, 4410), oversizedBlocks = run (256, 4410);
+
+    for (int c = 0; c < 2; ++c)
+        ASSERT_EQ (std::memcmp (announcedBlocks.getReadPointer (c), oversizedBlocks.getReadPointer (c), sizeof (float) * 44100), 0);
+}
+
+TEST (Processor, AnyParameterChangeCopiesAllFifteenIntoTheEngine)
+{
+    OVKestraneAudioProcessor processor;
+    processor.prepareToPlay (44100.0, 64);
+
+    for (int i = 0; i < SliceEngine::numParameters; ++i)
+        processor.engine.setParameter (i, -1234.0f);
+
+    setValue (processor, fadeVolId, -20.0f);
+
+    const auto values = allValues (processor);
+
+    for (int i = 0; i < SliceEngine::numParameters; ++i)
+        EXPECT_EQ (processor.engine.getParameter (i), values[(size_t) i]) << allParameterIds()[i];
+
+    EXPECT_EQ (processor.engine.getParameter (SliceEngine::fadeVolIndex), -20.0f);
+    EXPECT_EQ (processor.engine.getParameter (SliceEngine::stereoWidthIndex), 100.0f) << "prepare copies the parameter, not the engine default";
+}
+
+TEST (ProcessorState, BlobLayoutAndRoundTrip)
+{
+    OVKestraneAudioProcessor source;
+    const std::pair<juce::String, float> settings[] { { stutterTimeFreeId, 321.0f }, { stutterTimeBpmId, 4.0f }, { stutterSyncId, 0.0f },
+                                                      { refreshTimeFreeId, 777.0f }, { refreshTimeBpmId, 18.0f }, { refreshSyncId, 0.0f },
+                                                      { inputId, -3.25f }, { mixId, 12.5f }, { outputId, 6.0f }, { filterFreqId, 2345.0f },
+                                                      { filterMixId, -45.5f }, { fadeVolId, -30.0f }, { fadeMixId, 66.0f },
+                                                      { stereoWidthId, 12.0f }, { stereoMixId, -99.0f } };
+    for (const auto& [id, value] : settings)
+        setValue (source, id, value);
+
+    const auto state = stateOf (source);
+    const auto* bytes = static_cast<const juce::uint8*> (state.getData());
+
+    ASSERT_GT (state.getSize(), 9u);
+    EXPECT_EQ (juce::ByteOrder::littleEndianInt (bytes), magic);
+    EXPECT_EQ (juce::ByteOrder::littleEndianInt (bytes + 4), state.getSize() - 9);
+    EXPECT_EQ (bytes[state.getSize() - 1], 0);
+
+    const juce::String text (juce::CharPointer_UTF8 ((const char*) bytes + 8));
+    EXPECT_TRUE (text.startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?> <PARAMETERS>")) << text;
+    EXPECT_FALSE (text.containsChar ('\n'));
+    EXPECT_TRUE (text.contains ("<PARAM id=\"filterFreq\" value=\"2345.0\"/>")) << text;
+
+    OVKestraneAudioProcessor restored;
+    restored.prepareToPlay (44100.0, 64);
+    restored.setStateInformation (state.getData(), (int) state.getSize());
+
+    EXPECT_EQ (allValues (restored), allValues (source));
+
+    for (int i = 0; i < SliceEngine::numParameters; ++i)
+        EXPECT_EQ (restored.engine.getParameter (i), allValues (source)[(size_t) i]) << "the engine follows the restore";
+}
+
+TEST (ProcessorState, RejectedBlobsChangeNothing)
+{
+    struct Case { const char* what; juce::MemoryBlock data; };
+
+    const std::string wrongRoot = R"(<?xml version="1.0" encoding="UTF-8"?> <STATE><PARAM id="mix" value="33.0"/></STATE>)";
+    const auto valid = blob (magic, (juce::int32) validXml.size(), validXml);
+
+    Case cases[] {
+        { "empty", {} },
+        { "eight bytes", juce::MemoryBlock (valid.getData(), 8) },
+        { "wrong magic", blob (magic + 1, (juce::int32) validXml.size(), validXml) },
+        { "length zero", blob (magic, 0, validXml) },
+        { "negative length", blob (magic, -5, validXml) },
+        { "not xml", blob (magic, 12, "hello, world") },
+        { "other root element", blob (magic, (juce::int32) wrongRoot.size(), wrongRoot) },
+    };
+
+    for (auto& c : cases)
+    {
+        OVKestraneAudioProcessor processor;
+        setValue (processor, mixId, 77.0f);
+        const auto before = allValues (processor);
+
+        processor.setStateInformation (c.data.getData(), (int) c.data.getSize());
+        EXPECT_EQ (allValues (processor), before) << c.what;
+    }
+
+    OVKestraneAudioProcessor processor;
+    processor.setStateInformation (nullptr, 100);
+    EXPECT_EQ (processor.parameters.getRawParameterValue (mixId)->load(), 100.0f);
+}
+
+TEST (ProcessorState, AcceptedVariants)
+{
+    struct Case { const char* what; juce::MemoryBlock data; };
+
+    std::string lowerCase = validXml;
+    lowerCase.replace (lowerCase.find ("PARAMETERS"), 10, "parameters");
+    lowerCase.replace (lowerCase.rfind ("PARAMETERS"), 10, "parameters");
+
+    Case cases[] {
+        { "root tag in another letter case", blob (magic, (juce::int32) lowerCase.size(), lowerCase) },
+        { "length field larger than the data", blob (magic, 1 << 30, validXml) },
+        { "length field exactly the text", blob (magic, (juce::int32) validXml.size(), validXml) },
+    };
+
+    for (auto& c : cases)
+    {
+        OVKestraneAudioProcessor processor;
+        processor.setStateInformation (c.data.getData(), (int) c.data.getSize());
+        EXPECT_FLOAT_EQ (processor.parameters.getRawParameterValue (mixId)->load(), 33.0f) << c.what;
+    }
+}
+
+TEST (ProcessorState, NonFiniteValuesKeepTheCurrentValue)
+{
+    const std::string text = R"(<?xml version="1.0" encoding="UTF-8"?> <PARAMETERS><PARAM id="mix" value="nan"/>)"
+                             R"(<PARAM id="input" value="inf"/><PARAM id="fadeVol" value="-20.0"/></PARAMETERS>)";
+    const auto data = blob (magic, (juce::int32) text.size(), text);
+
+    OVKestraneAudioProcessor processor;
+    setValue (processor, mixId, 40.0f);
+    setValue (processor, inputId, 3.0f);
+    processor.setStateInformation (data.getData(), (int) data.getSize());
+
+    EXPECT_FLOAT_EQ (processor.parameters.getRawParameterValue (mixId)->load(), 40.0f);
+    EXPECT_FLOAT_EQ (processor.parameters.getRawParameterValue (inputId)->load(), 3.0f);
+    EXPECT_FLOAT_EQ (processor.parameters.getRawParameterValue (fadeVolId)->load(), -20.0f);
+
+    for (int i = 0; i < SliceEngine::numParameters; ++i)
+        EXPECT_TRUE (std::isfinite (processor.engine.getParameter (i)));
+}
+
+TEST (ProcessorState, TruncatedAndRandomBlobsNeitherCrashNorChangeAnything)
+{
+    OVKestraneAudioProcessor source;
+    setValue (source, mixId, 55.0f);
+    const auto state = stateOf (source);
+
+    OVKestraneAudioProcessor processor;
+    setValue (processor, fadeVolId, -7.0f);
+    const auto before = allValues (processor);
+
+    // Every cut of a real blob short of its closing tag is refused as unparseable.
+    const auto closing = (int) state.getSize() - 1 - (int) std::strlen ("</PARAMETERS>");
+
+    for (int size = 0; size < closing; size += 7)
+    {
+        processor.setStateInformation (state.getData(), size);
+        ASSERT_EQ (allValues (processor), before) << "cut at " << size;
+    }
+
+    std::mt19937 random (1234);
+
+    for (int round = 0; round < 500; ++round)
+    {
+        juce::MemoryBlock data ((size_t) (random() % 300));
+
+        for (size_t i = 0; i < data.getSize(); ++i)
+            data[i] = (char) random();
+
+        if (round % 2 == 0 && data.getSize() >= 8)
+            std::memcpy (data.getData(), &magic, 4);
+
+        processor.setStateInformation (data.getData(), (int) data.getSize());
+        ASSERT_EQ (allValues (processor), before) << "round " << round;
+    }
+}
+
+TEST (Processor, BlockBeforePrepareGoesThroughTheStagesOnly)
+{
+    OVKestraneAudioProcessor processor;
+    TestPlayHead head;
+    processor.setPlayHead (&head);
+
+    const auto out = render (processor, 1000, 100);
+    const auto trim = std::pow (10.0f, -0.15f);
+
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < 1000; ++i)
+            ASSERT_EQ (out.getSample (c, i), softClip (trim * softClip (inputAt (c, i))));
+}
