@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# The Debian packages the build, the tests and the benchmarks need.
+# The Debian packages the build, the tests and the benchmarks need (the editor
+# draws its value boxes and the artwork its labels in DejaVu Sans).
 set -euo pipefail
 
 packages=(cmake make g++ pkg-config juce-modules-source juce-tools
-          googletest libgtest-dev libgmock-dev libbenchmark-dev)
+          googletest libgtest-dev libgmock-dev libbenchmark-dev
+          fonts-dejavu-core)
 
 missing=()
 for package in "${packages[@]}"; do

@@ -1,0 +1,4 @@
+#pragma once
+
+// A host page table (control-surface layout); the effect offers no page tables.
+class AAX_IPageTable;

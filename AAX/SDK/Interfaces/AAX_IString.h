@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+
+// A text at the host boundary, readable and writable by both sides.
+class AAX_IString
+{
+public:
+    virtual ~AAX_IString() = default;
+
+    virtual uint32_t Length() const = 0;
+    virtual uint32_t MaxLength() const = 0;
+    virtual const char* Get() const = 0;
+    virtual void Set (const char* text) = 0;
+    virtual AAX_IString& operator= (const char* text) = 0;
+    virtual AAX_IString& operator= (const AAX_IString& other) = 0;
+};

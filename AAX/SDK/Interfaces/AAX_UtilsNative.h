@@ -1,0 +1,4 @@
+#pragma once
+
+#include "AAX.h"
+#include "AAX_Enums.h"

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "AAX.h"
+#include "IACFUnknown.h"
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace kestrane::aaxtest
+{
+    // Sixteen bytes of an ID, usable as a map key.
+    std::string uidKey (const acfUID& uid);
+
+    /*  Host-side bookkeeping shared by every fake host object: a reference count that
+        starts at 1 (the host's own reference; the host frees its objects itself), the
+        interfaces the object offers and which of them are switched on, a log of calls,
+        and results to return instead of doing an operation.
+    */
+    class FakeHostObject
+    {
+    public:
+        explicit FakeHostObject (std::string kindName) : kind (std::move (kindName)) {}
+        virtual ~FakeHostObject() = default;
+
+        FakeHostObject (const FakeHostObject&) = delete;
+        FakeHostObject& operator= (const FakeHostObject&) = delete;
+
+        const std::string& getKind() const noexcept              { return kind; }
+        int getRefCount() const noexcept                         { return refCount; }
+        const std::vector<std::string>& getLog() const noexcept  { return log; }
+        void clearLog()                                          { log.clear(); }
+        bool logContains (const std::string& entry) const;
+        size_t countInLog (const std::string& prefix) const;
+
+        // Switches one offered interface on or off.
+        void enableInterface (const acfIID& iid, bool enabled);
+        bool isEnabled (const acfIID& iid) const;
+
+        // Makes the named operation return this result without doing anything.
+        void failOperation (const std::string& operation, AAX_Result result)   { failures[operation] = result; }
+
+        // Makes queries for this ID report success with a null interface.
+        void answerNullFor (const acfIID& iid)                   { nullAnswers.insert (uidKey (iid)); }
+
+        // Makes queries for this ID report this failure and still hand back the interface
+        // (with a reference), as a careless host might.
+        void failQueryButAnswer (const acfIID& iid, ACFRESULT r) { failingAnswers[uidKey (iid)] = r; }
+
+    protected:
+        // Registers an interface the object can answer, switched on.
+        void offer (const acfIID& iid, IACFUnknown* pointer);
+
+        ACFRESULT query (const acfIID& iid, void** ppOut);
+        acfUInt32 addRef();
+        acfUInt32 release();
+
+        void record (const std::string& entry)                   { log.push_back (entry); }
+
+        // The injected result of an operation, if any.
+        bool failure (const std::string& operation, AAX_Result& result) const;
+
+    private:
+        std::string kind;
+        int refCount = 1;
+        std::vector<std::string> log;
+        std::map<std::string, AAX_Result> failures;
+        std::map<std::string, IACFUnknown*> offered;
+        std::set<std::string> enabled;
+        std::set<std::string> nullAnswers;
+        std::map<std::string, ACFRESULT> failingAnswers;
+        IACFUnknown* primary = nullptr;
+    };
+}
+
+// The three IACFUnknown operations of a fake host object.
+#define KESTRANE_FAKE_HOST_UNKNOWN \
+    ACFRESULT QueryInterface (const acfIID& iid, void** ppOut) override { return query (iid, ppOut); } \
+    acfUInt32 AddRef() override                                         { return addRef(); } \
+    acfUInt32 Release() override                                        { return release(); }

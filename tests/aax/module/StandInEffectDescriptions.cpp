@@ -1,0 +1,57 @@
+// Stands in for the plug-in client's effect description in the entry-point test module.
+
+#include "AAX_CEffectParameters.h"
+#include "AAX_ICollection.h"
+#include "AAX_IEffectDescriptor.h"
+#include "AAX_Errors.h"
+#include "AAX_Exception.h"
+#include "CACFClassFactory.h"
+
+#include <stdexcept>
+
+#define KESTRANE_TEST_EXPORT extern "C" __attribute__ ((visibility ("default")))
+
+namespace
+{
+    int descriptionMode = 0;
+}
+
+// 0: describe one effect; 1: report no descriptor; 2: throw a std::exception;
+// 3: throw something else; 4: throw a library exception other than a result error.
+KESTRANE_TEST_EXPORT void KestraneStandInSetMode (int mode)
+{
+    descriptionMode = mode;
+}
+
+// Makes one counted component object inside the module (its caller releases it).
+KESTRANE_TEST_EXPORT IACFUnknown* KestraneStandInCreateObject()
+{
+    auto* object = new CACFClassFactory (nullptr);
+    IACFUnknown* unknown = nullptr;
+    object->QueryInterface (IID_IACFUnknown, reinterpret_cast<void**> (&unknown));
+    return unknown;
+}
+
+AAX_Result GetEffectDescriptions (AAX_ICollection* collection)
+{
+    switch (descriptionMode)
+    {
+        case 1:  return AAX_ERROR_NULL_OBJECT;
+        case 2:  throw std::runtime_error ("stand-in failure");
+        case 3:  throw 42;
+        case 4:  throw AAX::Exception::Any ("stand-in any", "describe", "7");
+        default: break;
+    }
+
+    if (auto* descriptor = collection->NewDescriptor())
+    {
+        descriptor->AddName ("Kestrane");
+        descriptor->AddCategory (0x2000);
+        collection->AddEffect ("audio.orvale.kestrane", descriptor);
+        collection->SetManufacturerName ("Orvale");
+        collection->SetPackageVersion (0x00010600);
+        return AAX_SUCCESS;
+    }
+
+    return AAX_ERROR_NULL_OBJECT;
+}
