@@ -1,3 +1,4 @@
+#include "AAXModuleLoader.h"
 #include "AAX_Errors.h"
 #include "FakeHost.h"
 
@@ -8,41 +9,18 @@ using namespace kestrane::aaxtest;
 
 namespace
 {
-    // The test module, loaded once with dlopen, with its seven exports and two test hooks.
-    struct TestModule
+    // The test module, loaded once, with its seven exports and two test hooks.
+    struct TestModule : AAXModuleLoader
     {
-        TestModule()
+        TestModule() : AAXModuleLoader (KESTRANE_AAX_TEST_MODULE)
         {
-            handle = dlopen (KESTRANE_AAX_TEST_MODULE, RTLD_NOW | RTLD_LOCAL);
-
-            if (handle == nullptr)
+            if (getHandle() == nullptr)
                 return;
 
-            load (registerPlugin, "ACFRegisterPlugin");
-            load (registerComponent, "ACFRegisterComponent");
-            load (getClassFactory, "ACFGetClassFactory");
-            load (canUnloadNow, "ACFCanUnloadNow");
-            load (startup, "ACFStartup");
-            load (shutdown, "ACFShutdown");
-            load (getSDKVersion, "ACFGetSDKVersion");
-            load (setMode, "KestraneStandInSetMode");
-            load (createObject, "KestraneStandInCreateObject");
+            setMode = reinterpret_cast<void (*) (int)> (dlsym (getHandle(), "KestraneStandInSetMode"));
+            createObject = reinterpret_cast<IACFUnknown* (*)()> (dlsym (getHandle(), "KestraneStandInCreateObject"));
         }
 
-        template <typename Function>
-        void load (Function& f, const char* name)
-        {
-            f = reinterpret_cast<Function> (dlsym (handle, name));
-        }
-
-        void* handle = nullptr;
-        ACFRESULT (*registerPlugin) (IACFUnknown*, IACFPluginDefinition**) = nullptr;
-        ACFRESULT (*registerComponent) (IACFUnknown*, acfUInt32, IACFComponentDefinition**) = nullptr;
-        ACFRESULT (*getClassFactory) (IACFUnknown*, const acfCLSID&, const acfIID&, void**) = nullptr;
-        ACFRESULT (*canUnloadNow) (IACFUnknown*) = nullptr;
-        ACFRESULT (*startup) (IACFUnknown*) = nullptr;
-        ACFRESULT (*shutdown) (IACFUnknown*) = nullptr;
-        ACFRESULT (*getSDKVersion) (acfUInt64*) = nullptr;
         void (*setMode) (int) = nullptr;
         IACFUnknown* (*createObject)() = nullptr;
     };
@@ -58,7 +36,7 @@ namespace
     protected:
         void SetUp() override
         {
-            ASSERT_NE (module().handle, nullptr) << dlerror();
+            ASSERT_TRUE (module().isLoaded()) << module().getError();
             m = &module();
             m->setMode (0);
         }
@@ -80,9 +58,9 @@ TEST_F (EntryPoints, SevenUnmangledExports)
 {
     for (const char* name : { "ACFRegisterPlugin", "ACFRegisterComponent", "ACFGetClassFactory", "ACFCanUnloadNow",
                               "ACFStartup", "ACFShutdown", "ACFGetSDKVersion" })
-        EXPECT_NE (dlsym (m->handle, name), nullptr) << name;
+        EXPECT_NE (dlsym (m->getHandle(), name), nullptr) << name;
 
-    EXPECT_EQ (dlsym (m->handle, "AAXRegisterPlugin"), nullptr); // the library itself stays hidden
+    EXPECT_EQ (dlsym (m->getHandle(), "AAXRegisterPlugin"), nullptr); // the library itself stays hidden
 }
 
 TEST_F (EntryPoints, VersionClassFactoryAndComponentQueries)

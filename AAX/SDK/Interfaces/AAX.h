@@ -2,7 +2,6 @@
 
 #include "ACFTypes.h"
 
-#include <cstddef>
 #include <cstdint>
 
 typedef int32_t     AAX_Result;

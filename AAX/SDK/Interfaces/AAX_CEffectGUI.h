@@ -1,9 +1,12 @@
 #pragma once
 
+#include "ACFPtr.h"
 #include "AAX_IEffectGUI.h"
 #include "AAX_IEffectParameters.h"
 #include "AAX_IViewContainer.h"
 #include "CACFUnknown.h"
+
+#include <memory>
 
 class AAX_VController;
 class AAX_VTransport;
@@ -51,8 +54,8 @@ protected:
     void* GetViewContainerPtr();
 
 private:
-    AAX_VController* mController = nullptr;
-    IACFUnknown* mEffectParameters = nullptr;
-    AAX_VViewContainer* mViewContainer = nullptr;
-    AAX_VTransport* mTransport = nullptr;
+    std::unique_ptr<AAX_VController> mController;
+    ACFPtr<AAX_IACFEffectParameters> mEffectParameters;
+    std::unique_ptr<AAX_VViewContainer> mViewContainer;
+    std::unique_ptr<AAX_VTransport> mTransport;
 };

@@ -11,6 +11,7 @@
 #include "AAX_ITransport.h"
 #include "CACFUnknown.h"
 
+#include <memory>
 #include <set>
 #include <string>
 
@@ -115,7 +116,7 @@ protected:
     std::set<std::string> mFilteredParameterIDs;
 
 private:
-    AAX_VController* mController = nullptr;
-    AAX_VTransport* mTransport = nullptr;
-    AAX_VAutomationDelegate* mAutomationDelegate = nullptr;
+    std::unique_ptr<AAX_VController> mController;
+    std::unique_ptr<AAX_VTransport> mTransport;
+    std::unique_ptr<AAX_VAutomationDelegate> mAutomationDelegate;
 };

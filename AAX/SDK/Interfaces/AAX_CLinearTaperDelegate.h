@@ -22,3 +22,57 @@ private:
     T mMinValue;
     T mMaxValue;
 };
+
+template <typename T, int32_t RealPrecision>
+AAX_CLinearTaperDelegate<T, RealPrecision>::AAX_CLinearTaperDelegate (T minValue, T maxValue)
+    : mMinValue (minValue), mMaxValue (maxValue)
+{
+}
+
+template <typename T, int32_t RealPrecision>
+AAX_CLinearTaperDelegate<T, RealPrecision>* AAX_CLinearTaperDelegate<T, RealPrecision>::Clone() const
+{
+    return new AAX_CLinearTaperDelegate (*this);
+}
+
+template <typename T, int32_t RealPrecision>
+T AAX_CLinearTaperDelegate<T, RealPrecision>::GetMaximumValue() const     { return mMaxValue; }
+
+template <typename T, int32_t RealPrecision>
+T AAX_CLinearTaperDelegate<T, RealPrecision>::GetMinimumValue() const     { return mMinValue; }
+
+template <typename T, int32_t RealPrecision>
+T AAX_CLinearTaperDelegate<T, RealPrecision>::ConstrainRealValue (T value) const
+{
+    if (mMinValue == mMaxValue)
+        return mMinValue;
+
+    const T lo = mMinValue < mMaxValue ? mMinValue : mMaxValue;
+    const T hi = mMinValue < mMaxValue ? mMaxValue : mMinValue;
+
+    if (value > hi)
+        return hi;
+
+    if (value < lo)
+        return lo;
+
+    return value;
+}
+
+template <typename T, int32_t RealPrecision>
+T AAX_CLinearTaperDelegate<T, RealPrecision>::NormalizedToReal (double normalizedValue) const
+{
+    const double real = ((double) mMaxValue - (double) mMinValue) * normalizedValue + (double) mMinValue;
+    return ConstrainRealValue ((T) real);
+}
+
+template <typename T, int32_t RealPrecision>
+double AAX_CLinearTaperDelegate<T, RealPrecision>::RealToNormalized (T realValue) const
+{
+    const T constrained = ConstrainRealValue (realValue);
+
+    if (mMinValue == mMaxValue)
+        return 0.5;
+
+    return ((double) constrained - (double) mMinValue) / ((double) mMaxValue - (double) mMinValue);
+}

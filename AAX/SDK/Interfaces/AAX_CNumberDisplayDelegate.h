@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AAX_CString.h"
 #include "AAX_IDisplayDelegate.h"
 
 #include <cstdint>
@@ -16,3 +17,50 @@ public:
     bool ValueToString (T value, AAX_CString* valueString) const override;
     bool StringToValue (const AAX_CString& valueString, T* value) const override;
 };
+
+template <typename T, uint32_t Precision, uint32_t SpaceAfter>
+AAX_CNumberDisplayDelegate<T, Precision, SpaceAfter>* AAX_CNumberDisplayDelegate<T, Precision, SpaceAfter>::Clone() const
+{
+    return new AAX_CNumberDisplayDelegate (*this);
+}
+
+template <typename T, uint32_t Precision, uint32_t SpaceAfter>
+bool AAX_CNumberDisplayDelegate<T, Precision, SpaceAfter>::ValueToString (T value, AAX_CString* valueString) const
+{
+    if (valueString == nullptr)
+        return false;
+
+    valueString->Clear();
+    valueString->AppendNumber ((double) value);
+    return true;
+}
+
+template <typename T, uint32_t Precision, uint32_t SpaceAfter>
+bool AAX_CNumberDisplayDelegate<T, Precision, SpaceAfter>::ValueToString (T value, int32_t maxNumChars, AAX_CString* valueString) const
+{
+    if (! ValueToString (value, valueString))
+        return false;
+
+    const uint32_t maximum = maxNumChars > 0 ? (uint32_t) maxNumChars : 0;
+
+    if (valueString->Length() > maximum)
+        valueString->Erase (maximum, valueString->Length() - maximum);
+
+    // A text cut right after its decimal point loses the point too.
+    if (maximum > 0 && valueString->Length() == maximum && (*valueString)[maximum - 1] == '.')
+        valueString->Erase (maximum - 1, 1);
+
+    return true;
+}
+
+template <typename T, uint32_t Precision, uint32_t SpaceAfter>
+bool AAX_CNumberDisplayDelegate<T, Precision, SpaceAfter>::StringToValue (const AAX_CString& valueString, T* value) const
+{
+    double number = 0.0;
+    const bool ok = valueString.ToDouble (&number);
+
+    if (value != nullptr)
+        *value = ok ? (T) number : T (0);
+
+    return ok && value != nullptr;
+}

@@ -79,7 +79,7 @@ public:
     // Registers the stock handler that sends the parameter's value as one 4-byte value.
     AAX_Result RegisterPacket (AAX_CParamID paramID, AAX_CFieldIndex portID);
 
-    AAX_Result SetDirty (AAX_CParamID paramID, bool dirty = true);
+    AAX_Result SetDirty (AAX_CParamID paramID);
     AAX_Result Dispatch();
     AAX_Result FillSingleValuePacket (AAX_CParamID paramID, AAX_CPacket& packet);
 

@@ -1,14 +1,16 @@
 #pragma once
 
+#include "AAX_Assert.h"
 #include "AAX_CParameterValue.h"
 #include "AAX_CString.h"
+#include "AAX_IAutomationDelegate.h"
 #include "AAX_IDisplayDelegate.h"
 #include "AAX_IParameter.h"
 #include "AAX_ITaperDelegate.h"
 
+#include <iterator>
 #include <map>
-
-class AAX_IAutomationDelegate;
+#include <memory>
 
 // A parameter over a value type T with its taper, display and automation delegates.
 template <typename T>
@@ -80,16 +82,458 @@ public:
     void SetValue (T newValue);
 
 private:
+    template <typename V>
+    bool NormalizedValueOf (V value, double* normalizedValue) const;
+
     AAX_CString mName;
     std::map<uint32_t, AAX_CString> mShortenedNames;
     bool mAutomatable;
     uint32_t mNumSteps = 0;
     AAX_EParameterType mType = AAX_eParameterType_Continuous;
     AAX_EParameterOrientation mOrientation = AAX_eParameterOrientation_Default;
-    AAX_ITaperDelegate<T>* mTaperDelegate = nullptr;
-    AAX_IDisplayDelegate<T>* mDisplayDelegate = nullptr;
+    std::unique_ptr<AAX_ITaperDelegate<T>> mTaperDelegate;
+    std::unique_ptr<AAX_IDisplayDelegate<T>> mDisplayDelegate;
     AAX_IAutomationDelegate* mAutomationDelegate = nullptr;
     bool mNeedNotify = true;
     AAX_CParameterValue<T> mValue;
     T mDefaultValue;
 };
+
+template <typename T>
+AAX_CParameter<T>::AAX_CParameter (AAX_CParamID identifier, const AAX_IString& name, T defaultValue,
+                                   const AAX_ITaperDelegate<T>& taperDelegate, const AAX_IDisplayDelegate<T>& displayDelegate,
+                                   bool automatable)
+    : mName (name.Get()),
+      mAutomatable (automatable),
+      mTaperDelegate (taperDelegate.Clone()),
+      mDisplayDelegate (displayDelegate.Clone()),
+      mValue (identifier, T()),
+      mDefaultValue (defaultValue)
+{
+    // A new parameter is continuous.
+    SetNumberOfSteps (128);
+    SetToDefaultValue();
+}
+
+template <typename T>
+AAX_CParameter<T>::~AAX_CParameter()
+{
+    if (mAutomationDelegate != nullptr)
+        mAutomationDelegate->UnregisterParameter (Identifier());
+
+    mAutomationDelegate = nullptr;
+    mTaperDelegate.reset();
+    mDisplayDelegate.reset();
+}
+
+template <typename T>
+AAX_IParameterValue* AAX_CParameter<T>::CloneValue() const          { return new AAX_CParameterValue<T> (Identifier(), mValue.Get()); }
+
+template <typename T>
+AAX_CParamID AAX_CParameter<T>::Identifier() const                  { return mValue.Identifier(); }
+
+template <typename T>
+void AAX_CParameter<T>::SetName (const AAX_CString& name)
+{
+    if (&name != &mName)
+        mName = name;
+
+    if (mAutomationDelegate != nullptr)
+        mAutomationDelegate->ParameterNameChanged (Identifier());
+}
+
+template <typename T>
+const AAX_CString& AAX_CParameter<T>::Name() const                  { return mName; }
+
+template <typename T>
+void AAX_CParameter<T>::AddShortenedName (const AAX_CString& name)
+{
+    mShortenedNames[name.Length()] = name;
+}
+
+template <typename T>
+const AAX_CString& AAX_CParameter<T>::ShortenedName (int32_t iNumCharacters) const
+{
+    if (iNumCharacters < 0 || mShortenedNames.empty() || (int64_t) iNumCharacters >= (int64_t) mName.Length())
+        return mName;
+
+    // The longest name that fits, else the shortest there is.
+    auto fitting = mShortenedNames.upper_bound ((uint32_t) iNumCharacters);
+
+    if (fitting == mShortenedNames.begin())
+        return fitting->second;
+
+    return std::prev (fitting)->second;
+}
+
+template <typename T>
+void AAX_CParameter<T>::ClearShortenedNames()                        { mShortenedNames.clear(); }
+
+template <typename T>
+bool AAX_CParameter<T>::Automatable() const                         { return mAutomatable; }
+
+template <typename T>
+void AAX_CParameter<T>::SetAutomationDelegate (AAX_IAutomationDelegate* iAutomationDelegate)
+{
+    if (mAutomationDelegate != nullptr)
+        mAutomationDelegate->UnregisterParameter (Identifier());
+
+    mAutomationDelegate = iAutomationDelegate;
+
+    if (mAutomationDelegate != nullptr)
+        mAutomationDelegate->RegisterParameter (Identifier());
+}
+
+template <typename T>
+void AAX_CParameter<T>::Touch()
+{
+    if (mAutomationDelegate != nullptr)
+        mAutomationDelegate->PostTouchRequest (Identifier());
+}
+
+template <typename T>
+void AAX_CParameter<T>::Release()
+{
+    if (mAutomationDelegate != nullptr)
+        mAutomationDelegate->PostReleaseRequest (Identifier());
+}
+
+template <typename T>
+void AAX_CParameter<T>::SetValue (T newValue)
+{
+    const double normalized = mTaperDelegate->RealToNormalized (newValue);
+
+    if (mAutomationDelegate != nullptr)
+    {
+        // A request to the host; the value is stored when the host confirms it.
+        Touch();
+        mAutomationDelegate->PostSetValueRequest (Identifier(), normalized);
+        Release();
+    }
+    else
+    {
+        mNeedNotify = true;
+        UpdateNormalizedValue (normalized);
+    }
+}
+
+template <typename T>
+void AAX_CParameter<T>::UpdateNormalizedValue (double newNormalizedValue)
+{
+    const T real = mTaperDelegate->NormalizedToReal (newNormalizedValue);
+
+    if (! mNeedNotify && real == mValue.Get())
+        return;
+
+    mValue.Set (real);
+
+    if (mAutomationDelegate != nullptr)
+        mAutomationDelegate->PostCurrentValue (Identifier(), newNormalizedValue);
+
+    mNeedNotify = false;
+}
+
+template <typename T>
+void AAX_CParameter<T>::SetNormalizedValue (double newNormalizedValue)     { SetValue (mTaperDelegate->NormalizedToReal (newNormalizedValue)); }
+
+template <typename T>
+double AAX_CParameter<T>::GetNormalizedValue() const                        { return mTaperDelegate->RealToNormalized (mValue.Get()); }
+
+template <typename T>
+void AAX_CParameter<T>::SetNormalizedDefaultValue (double normalizedDefault)
+{
+    mDefaultValue = mTaperDelegate->ConstrainRealValue (mTaperDelegate->NormalizedToReal (normalizedDefault));
+}
+
+template <typename T>
+double AAX_CParameter<T>::GetNormalizedDefaultValue() const                 { return mTaperDelegate->RealToNormalized (mDefaultValue); }
+
+template <typename T>
+void AAX_CParameter<T>::SetToDefaultValue()                                 { SetValue (mDefaultValue); }
+
+template <typename T>
+void AAX_CParameter<T>::SetNumberOfSteps (uint32_t numSteps)
+{
+    if (! (0 < numSteps))
+    {
+        AAX::trace::AssertToHost (AAX_CParameterDetail::assertionSourcePath, 847, "0 < numSteps");
+        return;
+    }
+
+    mNumSteps = numSteps;
+}
+
+template <typename T>
+uint32_t AAX_CParameter<T>::GetNumberOfSteps() const                        { return mNumSteps; }
+
+template <typename T>
+uint32_t AAX_CParameter<T>::GetStepValue() const                            { return GetStepValueFromNormalizedValue (GetNormalizedValue()); }
+
+template <typename T>
+double AAX_CParameter<T>::GetNormalizedValueFromStep (uint32_t iStep) const
+{
+    const double numSteps = (double) mNumSteps;
+
+    if (numSteps < 2.0)
+        return 0.0;
+
+    const double x = (1.0 / (numSteps - 1.0)) * (double) iStep;
+    return x < 0.0 ? 0.0 : (x < 1.0 ? x : 1.0);
+}
+
+template <typename T>
+uint32_t AAX_CParameter<T>::GetStepValueFromNormalizedValue (double normalizedValue) const
+{
+    const double numSteps = (double) mNumSteps;
+
+    if (numSteps < 2.0)
+        return 0;
+
+    double x = normalizedValue / (1.0 / (numSteps - 1.0)) + 0.5;
+
+    // A value that is not a number counts as the first step.
+    if (! (x > 0.0))
+        x = 0.0;
+
+    if (x > numSteps - 1.0)
+        x = numSteps - 1.0;
+
+    return (uint32_t) x;
+}
+
+template <typename T>
+void AAX_CParameter<T>::SetStepValue (uint32_t iStep)
+{
+    if (mNumSteps < 2)
+        return;
+
+    SetNormalizedValue (GetNormalizedValueFromStep (iStep));
+}
+
+template <typename T>
+bool AAX_CParameter<T>::GetValueString (int32_t, AAX_CString* valueString) const
+{
+    // The text is always complete: the maximum length is not applied here.
+    return mDisplayDelegate->ValueToString (mValue.Get(), valueString);
+}
+
+template <typename T>
+bool AAX_CParameter<T>::GetValueString (AAX_CString* valueString) const
+{
+    return mDisplayDelegate->ValueToString (mValue.Get(), valueString);
+}
+
+template <typename T>
+bool AAX_CParameter<T>::GetNormalizedValueFromBool (bool value, double* normalizedValue) const
+{
+    return NormalizedValueOf (value, normalizedValue);
+}
+
+template <typename T>
+bool AAX_CParameter<T>::GetNormalizedValueFromInt32 (int32_t value, double* normalizedValue) const
+{
+    return NormalizedValueOf (value, normalizedValue);
+}
+
+template <typename T>
+bool AAX_CParameter<T>::GetNormalizedValueFromFloat (float value, double* normalizedValue) const
+{
+    return NormalizedValueOf (value, normalizedValue);
+}
+
+template <typename T>
+bool AAX_CParameter<T>::GetNormalizedValueFromDouble (double value, double* normalizedValue) const
+{
+    return NormalizedValueOf (value, normalizedValue);
+}
+
+// The typed queries answer only for the parameter's own value type.
+template <typename T>
+template <typename V>
+bool AAX_CParameter<T>::NormalizedValueOf (V value, double* normalizedValue) const
+{
+    if constexpr (std::is_same_v<T, V>)
+    {
+        if (normalizedValue == nullptr)
+            return false;
+
+        *normalizedValue = mTaperDelegate->RealToNormalized (value);
+        return true;
+    }
+    else
+    {
+        (void) value; (void) normalizedValue;
+        return false;
+    }
+}
+
+template <typename T>
+bool AAX_CParameter<T>::GetNormalizedValueFromString (const AAX_CString& valueString, double* normalizedValue) const
+{
+    T parsed {};
+
+    if (normalizedValue == nullptr || ! mDisplayDelegate->StringToValue (valueString, &parsed))
+        return false;
+
+    *normalizedValue = mTaperDelegate->RealToNormalized (parsed);
+    return true;
+}
+
+template <typename T>
+bool AAX_CParameter<T>::GetBoolFromNormalizedValue (double normalizedValue, bool* value) const
+{
+    return AAX_CParameterDetail::getAs (mTaperDelegate->NormalizedToReal (normalizedValue), value);
+}
+
+template <typename T>
+bool AAX_CParameter<T>::GetInt32FromNormalizedValue (double normalizedValue, int32_t* value) const
+{
+    return AAX_CParameterDetail::getAs (mTaperDelegate->NormalizedToReal (normalizedValue), value);
+}
+
+template <typename T>
+bool AAX_CParameter<T>::GetFloatFromNormalizedValue (double normalizedValue, float* value) const
+{
+    return AAX_CParameterDetail::getAs (mTaperDelegate->NormalizedToReal (normalizedValue), value);
+}
+
+template <typename T>
+bool AAX_CParameter<T>::GetDoubleFromNormalizedValue (double normalizedValue, double* value) const
+{
+    return AAX_CParameterDetail::getAs (mTaperDelegate->NormalizedToReal (normalizedValue), value);
+}
+
+template <typename T>
+bool AAX_CParameter<T>::GetStringFromNormalizedValue (double normalizedValue, int32_t iMaxNumChars, AAX_CString& valueString) const
+{
+    const T real = mTaperDelegate->NormalizedToReal (normalizedValue);
+    const bool written = mDisplayDelegate->ValueToString (real, iMaxNumChars, &valueString);
+    return written && mTaperDelegate->GetMinimumValue() <= real && real <= mTaperDelegate->GetMaximumValue();
+}
+
+template <typename T>
+bool AAX_CParameter<T>::GetStringFromNormalizedValue (double normalizedValue, AAX_CString& valueString) const
+{
+    const T real = mTaperDelegate->NormalizedToReal (normalizedValue);
+    const bool written = mDisplayDelegate->ValueToString (real, &valueString);
+    return written && mTaperDelegate->GetMinimumValue() <= real && real <= mTaperDelegate->GetMaximumValue();
+}
+
+template <typename T>
+bool AAX_CParameter<T>::SetValueFromString (const AAX_CString& newValueString)
+{
+    T parsed {};
+
+    if (! mDisplayDelegate->StringToValue (newValueString, &parsed))
+        return false;
+
+    SetValue (parsed);
+    return true;
+}
+
+template <typename T>
+bool AAX_CParameter<T>::GetValueAsBool (bool* value) const                  { return mValue.GetValueAsBool (value); }
+
+template <typename T>
+bool AAX_CParameter<T>::GetValueAsInt32 (int32_t* value) const              { return mValue.GetValueAsInt32 (value); }
+
+template <typename T>
+bool AAX_CParameter<T>::GetValueAsFloat (float* value) const                { return mValue.GetValueAsFloat (value); }
+
+template <typename T>
+bool AAX_CParameter<T>::GetValueAsDouble (double* value) const              { return mValue.GetValueAsDouble (value); }
+
+template <typename T>
+bool AAX_CParameter<T>::GetValueAsString (AAX_IString* value) const
+{
+    if (value == nullptr)
+        return false;
+
+    AAX_CString text;
+    const bool written = GetValueString (&text);
+
+    if (written)
+        *value = text;
+
+    return written;
+}
+
+template <typename T>
+bool AAX_CParameter<T>::SetValueWithBool (bool value)
+{
+    if constexpr (std::is_same_v<T, bool>)   { SetValue (value); return true; }
+    else                                     { (void) value; return false; }
+}
+
+template <typename T>
+bool AAX_CParameter<T>::SetValueWithInt32 (int32_t value)
+{
+    if constexpr (std::is_same_v<T, int32_t>)    { SetValue (value); return true; }
+    else                                         { (void) value; return false; }
+}
+
+template <typename T>
+bool AAX_CParameter<T>::SetValueWithFloat (float value)
+{
+    if constexpr (std::is_same_v<T, float>)  { SetValue (value); return true; }
+    else                                     { (void) value; return false; }
+}
+
+template <typename T>
+bool AAX_CParameter<T>::SetValueWithDouble (double value)
+{
+    if constexpr (std::is_same_v<T, double>) { SetValue (value); return true; }
+    else                                     { (void) value; return false; }
+}
+
+template <typename T>
+bool AAX_CParameter<T>::SetValueWithString (const AAX_IString& value)
+{
+    return SetValueFromString (AAX_CString (value.Get()));
+}
+
+template <typename T>
+void AAX_CParameter<T>::SetType (AAX_EParameterType iControlType)               { mType = iControlType; }
+
+template <typename T>
+AAX_EParameterType AAX_CParameter<T>::GetType() const                           { return mType; }
+
+template <typename T>
+void AAX_CParameter<T>::SetOrientation (AAX_EParameterOrientation iOrientation) { mOrientation = iOrientation; }
+
+template <typename T>
+AAX_EParameterOrientation AAX_CParameter<T>::GetOrientation() const             { return mOrientation; }
+
+template <typename T>
+void AAX_CParameter<T>::SetTaperDelegate (AAX_ITaperDelegateBase& inTaperDelegate, bool inPreserveValue)
+{
+    // A taper of another value type cannot serve this parameter; the current one stays.
+    auto* taper = dynamic_cast<AAX_ITaperDelegate<T>*> (&inTaperDelegate);
+
+    if (taper == nullptr)
+        return;
+
+    const double oldNormalized = GetNormalizedValue();
+    mTaperDelegate.reset (taper->Clone());
+    mNeedNotify = true;
+
+    if (inPreserveValue)
+        SetValue (mValue.Get());
+    else
+        UpdateNormalizedValue (oldNormalized);
+}
+
+template <typename T>
+void AAX_CParameter<T>::SetDisplayDelegate (AAX_IDisplayDelegateBase& inDisplayDelegate)
+{
+    // A display delegate of another value type cannot serve this parameter; the current one stays.
+    auto* display = dynamic_cast<AAX_IDisplayDelegate<T>*> (&inDisplayDelegate);
+
+    if (display == nullptr)
+        return;
+
+    mDisplayDelegate.reset (display->Clone());
+
+    if (mAutomationDelegate != nullptr)
+        mAutomationDelegate->PostCurrentValue (Identifier(), GetNormalizedValue());
+}

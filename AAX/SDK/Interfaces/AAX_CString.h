@@ -10,7 +10,7 @@ class AAX_CString : public AAX_IString
 public:
     AAX_CString() = default;
     AAX_CString (const char* text);
-    AAX_CString (const AAX_CString& other) = default;
+    AAX_CString (const AAX_CString& other) : AAX_IString(), mString (other.mString) {}
     explicit AAX_CString (const AAX_IString& other);
     ~AAX_CString() override = default;
 

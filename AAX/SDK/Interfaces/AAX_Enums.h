@@ -119,7 +119,8 @@ enum AAX_ENotificationEvent : uint32_t
     AAX_eNotificationEvent_TrackNameChanged           = 0x74724E6D, // 'trNm'
     AAX_eNotificationEvent_SideChainBeingConnected    = 0x7363436E, // 'scCn'
     AAX_eNotificationEvent_SideChainBeingDisconnected = 0x73634463, // 'scDc'
-    AAX_eNotificationEvent_TransportStateChanged      = 0x54785343  // 'TxSC'
+    AAX_eNotificationEvent_TransportStateChanged      = 0x54785343, // 'TxSC'
+    AAX_eNotificationEvent_ParameterNameChanged       = 0x4158706E  // 'AXpn'
 };
 
 enum AAX_EProcessingState : int32_t

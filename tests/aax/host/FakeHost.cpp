@@ -62,7 +62,17 @@ namespace kestrane::aaxtest
         if (ACF::IsEqualUID (clsid, AAXCompID_AAXPropertyMap))
             return makePropertyMap();
 
+        if (ACF::IsEqualUID (clsid, AAXCompID_PageTable))
+            return static_cast<AAX_IACFPageTable_V2*> (keep (std::make_unique<FakePageTable>()));
+
         return nullptr;
+    }
+
+    FakeController& FakeHost::makeController()
+    {
+        auto* transport = keep (std::make_unique<FakeTransport>());
+        auto* automation = keep (std::make_unique<FakeAutomationDelegate>());
+        return *keep (std::make_unique<FakeController> (componentFactory.get(), transport, automation));
     }
 
     AAX_Result FakeHost::AcquireFeatureProperties (const AAX_Feature_UID&, IACFUnknown** outFeatureInfo)

@@ -3,11 +3,13 @@
 #include "AAX_IACFDescriptionHost.h"
 #include "FakeCollection.h"
 #include "FakeComponentDescriptor.h"
+#include "FakeController.h"
 #include "FakeComponentFactory.h"
 #include "FakeEffectDescriptor.h"
 #include "FakeFeatureInfo.h"
 #include "FakeHostObject.h"
 #include "FakeHostServices.h"
+#include "FakePageTable.h"
 #include "FakePropertyMap.h"
 #include "IACFDefinition.h"
 
@@ -59,6 +61,11 @@ namespace kestrane::aaxtest
 
             return found;
         }
+
+        // A new controller with its own transport and automation delegate, whose unknown
+        // offers all of them and the host's component factory, as an effect's Initialize
+        // receives it. The three are host objects like the others.
+        FakeController& makeController();
 
         // True when every host object, the host and its factory included, holds only the host's own reference.
         bool allReferencesReturned() const;

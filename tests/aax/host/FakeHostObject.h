@@ -5,6 +5,8 @@
 
 #include <map>
 #include <set>
+#include <sstream>
+#include <type_traits>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,39 @@ namespace kestrane::aaxtest
 {
     // Sixteen bytes of an ID, usable as a map key.
     std::string uidKey (const acfUID& uid);
+
+    // Arguments as a call log shows them: "a,b,c", null pointers as "null".
+    template <typename... Args>
+    std::string joinArguments (const Args&... args)
+    {
+        std::ostringstream text;
+        bool first = true;
+
+        const auto add = [&] (const auto& a)
+        {
+            if (! first)
+                text << ',';
+
+            first = false;
+
+            if constexpr (std::is_pointer_v<std::decay_t<decltype (a)>>)
+            {
+                if (a == nullptr)
+                    text << "null";
+                else if constexpr (std::is_same_v<std::decay_t<decltype (a)>, const char*>)
+                    text << a;
+                else
+                    text << "ptr";
+            }
+            else
+            {
+                text << a;
+            }
+        };
+
+        (add (args), ...);
+        return text.str();
+    }
 
     /*  Host-side bookkeeping shared by every fake host object: a reference count that
         starts at 1 (the host's own reference; the host frees its objects itself), the
@@ -57,6 +92,14 @@ namespace kestrane::aaxtest
         acfUInt32 release();
 
         void record (const std::string& entry)                   { log.push_back (entry); }
+
+        // Logs "operation(arguments)" and gives the injected result of the operation, else 0.
+        AAX_Result answer (const std::string& operation, const std::string& arguments)
+        {
+            record (operation + "(" + arguments + ")");
+            AAX_Result r = 0;
+            return failure (operation, r) ? r : AAX_Result (0);
+        }
 
         // The injected result of an operation, if any.
         bool failure (const std::string& operation, AAX_Result& result) const;

@@ -1,0 +1,293 @@
+// The chunk operations of AAX_CEffectParameters: the one controls chunk 'elck'.
+
+#include "AAX_CEffectParameters.h"
+
+#include "AAX_Assert.h"
+#include "AAX_Errors.h"
+
+#include <cstring>
+
+namespace
+{
+    // Where the host's assertion reports name this file.
+    constexpr const char* assertionSourcePath = "JUCE\\modules\\juce_audio_plugin_client\\AAX\\SDK\\Libs\\AAXLibrary\\source\\AAX_CEffectParameters";
+
+    constexpr AAX_CTypeID controlsChunkID = 0x656C636B; // 'elck'
+    constexpr const char* controlsChunkName = "Complete Controls State";
+
+    bool isFiltered (const std::set<std::string>& filtered, const AAX_IParameter& parameter)
+    {
+        const auto* identifier = parameter.Identifier();
+        return filtered.count (identifier != nullptr ? identifier : "") != 0;
+    }
+
+    // Calls visit (parameter) for each parameter the controls chunk holds, in table
+    // order, until visit answers false. A hole in the table is reported to the host.
+    template <typename Manager, typename Visit>
+    void forEachChunkedParameter (const Manager& manager, int32_t numParameters, const std::set<std::string>& filtered,
+                                  int32_t assertionLine, Visit&& visit)
+    {
+        for (int32_t index = 0; index < numParameters; ++index)
+        {
+            const auto* parameter = manager.GetParameter (index);
+
+            if (parameter == nullptr)
+            {
+                AAX::trace::AssertToHost (assertionSourcePath, assertionLine, "NULL != parameter");
+                continue;
+            }
+
+            if (! isFiltered (filtered, *parameter) && ! visit (*parameter))
+                return;
+        }
+    }
+
+    // Whether the loaded chunk holds the parameter's current value. Not-a-number never
+    // compares equal, so such a value is always a mismatch.
+    bool chunkHoldsValueOf (AAX_CChunkDataParser& parser, const AAX_IParameter& parameter)
+    {
+        const auto* name = parameter.Identifier();
+        float floatValue = 0.0f;
+        int32_t intValue = 0;
+        bool boolValue = false;
+        double doubleValue = 0.0;
+        AAX_CString stringValue;
+
+        if (parameter.GetValueAsFloat (&floatValue))
+        {
+            double stored = 0.0;
+            return parser.FindDouble (name, &stored) && floatValue == (float) stored;
+        }
+
+        if (parameter.GetValueAsInt32 (&intValue))
+        {
+            int32_t stored = 0;
+            return parser.FindInt32 (name, &stored) && intValue == stored;
+        }
+
+        if (parameter.GetValueAsBool (&boolValue))
+        {
+            int32_t stored = 0;
+            return parser.FindInt32 (name, &stored) && (stored != 0) == boolValue;
+        }
+
+        if (parameter.GetValueAsDouble (&doubleValue))
+        {
+            double stored = 0.0;
+            return parser.FindDouble (name, &stored) && (float) doubleValue == (float) stored;
+        }
+
+        if (parameter.GetValueAsString (&stringValue))
+        {
+            AAX_CString stored;
+            return parser.FindString (name, &stored) && stored == stringValue;
+        }
+
+        return true;
+    }
+}
+
+AAX_Result AAX_CEffectParameters::GetNumberOfChunks (int32_t* oNumChunks) const
+{
+    if (oNumChunks == nullptr)
+        return AAX_ERROR_NULL_OBJECT;
+
+    *oNumChunks = 1;
+    return AAX_SUCCESS;
+}
+
+AAX_Result AAX_CEffectParameters::GetChunkIDFromIndex (int32_t iIndex, AAX_CTypeID* oChunkID) const
+{
+    if (oChunkID == nullptr)
+        return AAX_ERROR_NULL_OBJECT;
+
+    if (iIndex != 0)
+    {
+        *oChunkID = 0;
+        return AAX_ERROR_INVALID_CHUNK_INDEX;
+    }
+
+    *oChunkID = controlsChunkID;
+    return AAX_SUCCESS;
+}
+
+AAX_Result AAX_CEffectParameters::GetChunkSize (AAX_CTypeID iChunkID, uint32_t* oSize) const
+{
+    if (oSize == nullptr)
+        return AAX_ERROR_NULL_OBJECT;
+
+    if (iChunkID != controlsChunkID)
+    {
+        *oSize = 0;
+        return AAX_ERROR_INVALID_CHUNK_ID;
+    }
+
+    BuildChunkData();
+    mChunkSize = mChunkParser.GetChunkDataSize();
+
+    if (mChunkSize < 0)
+        return AAX_ERROR_INCORRECT_CHUNK_SIZE;
+
+    *oSize = (uint32_t) mChunkSize;
+    return AAX_SUCCESS;
+}
+
+AAX_Result AAX_CEffectParameters::GetChunk (AAX_CTypeID iChunkID, AAX_SPlugInChunk* oChunk) const
+{
+    if (iChunkID != controlsChunkID)
+        return AAX_ERROR_INVALID_CHUNK_ID;
+
+    if (oChunk == nullptr)
+        return AAX_ERROR_NULL_OBJECT;
+
+    BuildChunkData();
+
+    // The host sized its record from the last size request; any other size would overrun it.
+    if (mChunkParser.GetChunkDataSize() != mChunkSize || mChunkSize == 0)
+        return AAX_ERROR_INCORRECT_CHUNK_SIZE;
+
+    oChunk->fVersion = mChunkParser.GetChunkVersion();
+    std::memset (oChunk->fName, 0, sizeof (oChunk->fName));
+    std::strncpy (reinterpret_cast<char*> (oChunk->fName), controlsChunkName, sizeof (oChunk->fName) - 1);
+
+    return mChunkParser.GetChunkData (oChunk);
+}
+
+AAX_Result AAX_CEffectParameters::SetChunk (AAX_CTypeID iChunkID, const AAX_SPlugInChunk* iChunk)
+{
+    if (iChunkID != controlsChunkID)
+        return AAX_ERROR_INVALID_CHUNK_ID;
+
+    if (iChunk == nullptr)
+        return AAX_ERROR_NULL_OBJECT;
+
+    mChunkParser.LoadChunk (iChunk);
+
+    int32_t numParameters = 0;
+
+    if (const auto result = GetNumberOfParameters (&numParameters); result != AAX_SUCCESS)
+    {
+        AAX::trace::TraceToHost (AAX::trace::kPriorityCountMissing,
+                                 "AAX_CEffectParameters::SetChunk - error getting the number of parameters");
+        return result;
+    }
+
+    for (int32_t index = 0; index < numParameters; ++index)
+    {
+        auto* parameter = mParameterManager.GetParameter (index);
+
+        if (parameter == nullptr || isFiltered (mFilteredParameterIDs, *parameter))
+            continue;
+
+        const auto* name = parameter->Identifier();
+        float floatValue = 0.0f;
+        int32_t intValue = 0;
+        bool boolValue = false;
+        double doubleValue = 0.0;
+        AAX_CString stringValue;
+
+        if (parameter->GetValueAsFloat (&floatValue))
+        {
+            if (mChunkParser.FindDouble (name, &doubleValue))
+                parameter->SetValueWithFloat ((float) doubleValue);
+        }
+        else if (parameter->GetValueAsInt32 (&intValue))
+        {
+            if (mChunkParser.FindInt32 (name, &intValue))
+                parameter->SetValueWithInt32 (intValue);
+        }
+        else if (parameter->GetValueAsBool (&boolValue))
+        {
+            if (mChunkParser.FindInt32 (name, &intValue))
+                parameter->SetValueWithBool (intValue != 0);
+        }
+        else if (parameter->GetValueAsDouble (&doubleValue))
+        {
+            if (mChunkParser.FindDouble (name, &doubleValue))
+                parameter->SetValueWithDouble (doubleValue);
+        }
+        else if (parameter->GetValueAsString (&stringValue))
+        {
+            if (mChunkParser.FindString (name, &stringValue))
+                parameter->SetValueWithString (stringValue);
+        }
+    }
+
+    return AAX_SUCCESS;
+}
+
+AAX_Result AAX_CEffectParameters::CompareActiveChunk (const AAX_SPlugInChunk* iChunkP, AAX_CBoolean* oIsEqual) const
+{
+    if (iChunkP == nullptr || oIsEqual == nullptr)
+        return AAX_ERROR_NULL_OBJECT;
+
+    if (iChunkP->fChunkID != controlsChunkID)
+    {
+        *oIsEqual = 1;
+        return AAX_SUCCESS;
+    }
+
+    *oIsEqual = 0;
+    mChunkParser.LoadChunk (iChunkP);
+
+    int32_t numParameters = 0;
+
+    if (const auto result = GetNumberOfParameters (&numParameters); result != AAX_SUCCESS)
+    {
+        AAX::trace::TraceToHost (AAX::trace::kPriorityCountMissing,
+                                 "AAX_CEffectParameters::CompareActiveChunk - error getting the number of parameters");
+        return result;
+    }
+
+    bool equal = true;
+
+    forEachChunkedParameter (mParameterManager, numParameters, mFilteredParameterIDs, 692,
+                             [this, &equal] (const AAX_IParameter& parameter)
+                             {
+                                 equal = chunkHoldsValueOf (mChunkParser, parameter);
+                                 return equal;
+                             });
+
+    if (equal)
+        *oIsEqual = 1;
+
+    return AAX_SUCCESS;
+}
+
+void AAX_CEffectParameters::BuildChunkData() const
+{
+    mChunkParser.Clear();
+
+    int32_t numParameters = 0;
+
+    if (GetNumberOfParameters (&numParameters) != AAX_SUCCESS)
+    {
+        AAX::trace::TraceToHost (AAX::trace::kPriorityCountMissing,
+                                 "AAX_CEffectParameters::BuildChunkData - error getting the number of parameters");
+        return;
+    }
+
+    forEachChunkedParameter (mParameterManager, numParameters, mFilteredParameterIDs, 844,
+                             [this] (const AAX_IParameter& parameter)
+                             {
+                                 const auto* name = parameter.Identifier();
+                                 float floatValue = 0.0f;
+                                 int32_t intValue = 0;
+                                 bool boolValue = false;
+                                 double doubleValue = 0.0;
+                                 AAX_CString stringValue;
+
+                                 if (parameter.GetValueAsFloat (&floatValue))
+                                     mChunkParser.AddDouble (name, (double) floatValue);
+                                 else if (parameter.GetValueAsInt32 (&intValue))
+                                     mChunkParser.AddInt32 (name, intValue);
+                                 else if (parameter.GetValueAsBool (&boolValue))
+                                     mChunkParser.AddInt32 (name, boolValue ? 1 : 0);
+                                 else if (parameter.GetValueAsDouble (&doubleValue))
+                                     mChunkParser.AddDouble (name, doubleValue);
+                                 else if (parameter.GetValueAsString (&stringValue))
+                                     mChunkParser.AddString (name, stringValue);
+
+                                 return true;
+                             });
+}

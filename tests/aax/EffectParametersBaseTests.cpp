@@ -1,0 +1,431 @@
+#include "AAX_Errors.h"
+#include "AAX_IACFEffectGUI.h"
+#include "AAX_Init.h"
+#include "FakeHost.h"
+#include "TestEffect.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+using namespace kestrane::aaxtest;
+
+namespace
+{
+    constexpr AAX_CTypeID controlsChunkID = 0x656C636B; // 'elck'
+
+    // A parameter that records what the preview notification asks of it.
+    class RecordingBoolParameter : public AAX_CParameter<float>
+    {
+    public:
+        explicit RecordingBoolParameter (const char* id)
+            : AAX_CParameter<float> (id, AAX_CString (id), 0.0f, AAX_CLinearTaperDelegate<float>(), AAX_CNumberDisplayDelegate<float>(), true) {}
+
+        bool SetValueWithBool (bool value) override    { calls.push_back (value); return true; }
+
+        std::vector<bool> calls;
+    };
+
+    // An effect held as a host holds it: one reference, released at the end.
+    class EffectBase : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            effect = new TestEffect();
+            effect->primary()->AddRef();
+        }
+
+        void TearDown() override
+        {
+            EXPECT_EQ (effect->primary()->Release(), 0u);
+            EXPECT_EQ (CACFUnknown::LiveObjectCount(), 0);
+        }
+
+        AAX_IACFEffectParameters_V4& host()    { return *effect->primary(); }
+
+        TestEffect* effect = nullptr;
+    };
+}
+
+TEST_F (EffectBase, AnIDThatNamesNoParameter)
+{
+    effect->add (makeFloatParameter ("gain", 0.5f));
+
+    for (AAX_CParamID id : { (AAX_CParamID) nullptr, "missing" })
+    {
+        const std::string which = id == nullptr ? "null" : id;
+        AAX_CString text ("unchanged");
+        AAX_CBoolean automatable = 7;
+        int32_t index = 5, steps = 5;
+        AAX_IParameter* parameter = makeFloatParameter ("stray");
+        auto* const strayParameter = parameter;
+        double value = 0.0;
+        AAX_EParameterType type {};
+        AAX_EParameterOrientation orientation {};
+
+        EXPECT_EQ (host().GetParameterName (id, &text), 0) << which;
+        EXPECT_STREQ (text.Get(), "") << which;
+        text = "unchanged";
+        EXPECT_EQ (host().GetParameterNameOfLength (id, &text, 8), 0) << which;
+        EXPECT_STREQ (text.Get(), "") << which;
+
+        EXPECT_EQ (host().GetParameterIsAutomatable (id, &automatable), -20001) << which;
+        EXPECT_EQ (automatable, 0) << which;
+        EXPECT_EQ (host().GetParameterIndex (id, &index), -20001) << which;
+        EXPECT_EQ (index, -1) << which;
+        EXPECT_EQ (host().GetParameter (id, &parameter), -20001) << which;
+        EXPECT_EQ (parameter, nullptr) << which;
+        delete strayParameter;
+
+        const std::vector<std::pair<const char*, AAX_Result>> results {
+            { "steps", host().GetParameterNumberofSteps (id, &steps) },
+            { "default", host().GetParameterDefaultNormalizedValue (id, &value) },
+            { "set default", host().SetParameterDefaultNormalizedValue (id, 0.5) },
+            { "type", host().GetParameterType (id, &type) },
+            { "orientation", host().GetParameterOrientation (id, &orientation) },
+            { "value from string", host().GetParameterValueFromString (id, &value, AAX_CString ("0.5")) },
+            { "string from value", host().GetParameterStringFromValue (id, 0.5, &text, 8) },
+            { "value string", host().GetParameterValueString (id, &text, 8) },
+            { "get", host().GetParameterNormalizedValue (id, &value) },
+            { "set", host().SetParameterNormalizedValue (id, 0.5) },
+            { "set relative", host().SetParameterNormalizedRelative (id, 0.1) },
+            { "touch", host().TouchParameter (id) },
+            { "release", host().ReleaseParameter (id) },
+            { "update", host().UpdateParameterNormalizedValue (id, 0.5, AAX_EUpdateSource (0)) },
+            { "update relative", host().UpdateParameterNormalizedRelative (id, 0.1) } };
+
+        for (const auto& [operation, result] : results)
+            EXPECT_EQ (result, -20001) << which << ": " << operation;
+    }
+
+    AAX_CString bypass ("unchanged");
+    EXPECT_EQ (host().GetMasterBypassParameter (&bypass), 0);
+    EXPECT_STREQ (bypass.Get(), "");
+}
+
+TEST_F (EffectBase, ParameterIDFromIndexBounds)
+{
+    effect->add (makeFloatParameter ("first"));
+    effect->add (makeFloatParameter ("second"));
+
+    const std::vector<std::tuple<int32_t, AAX_Result, const char*>> cases { { 0, 0, "first" }, { 1, 0, "second" },
+                                                                            { -1, -20001, "" }, { 2, -20001, "" } };
+
+    for (const auto& [index, result, id] : cases)
+    {
+        AAX_CString text ("unchanged");
+        EXPECT_EQ (host().GetParameterIDFromIndex (index, &text), result) << index;
+        EXPECT_STREQ (text.Get(), id) << index;
+    }
+}
+
+TEST_F (EffectBase, NameOfLengthPicksTheLongestLineThatFits)
+{
+    effect->add (new FixedShortNameParameter ("oneLine", "Gain"));
+    effect->add (new FixedShortNameParameter ("twoLines", "Gain\nGn"));
+    effect->add (new FixedShortNameParameter ("empty", ""));
+
+    const std::vector<std::tuple<const char*, int32_t, const char*>> cases {
+        { "oneLine", 31, "Gain" }, { "oneLine", 4, "Gain" }, { "oneLine", 2, "Ga" }, { "oneLine", 0, "" },
+        { "twoLines", 3, "Gn" }, { "twoLines", 10, "Gain" }, { "twoLines", 1, "G" },
+        { "empty", 10, "unchanged" } };
+
+    for (const auto& [id, length, expected] : cases)
+    {
+        AAX_CString name ("unchanged");
+        EXPECT_EQ (host().GetParameterNameOfLength (id, &name, length), 0) << id << " " << length;
+        EXPECT_STREQ (name.Get(), expected) << id << " " << length;
+    }
+
+    EXPECT_EQ (host().GetParameterNameOfLength ("oneLine", nullptr, 4), -20002);
+}
+
+TEST_F (EffectBase, StepCountsBeyondASignedIntegerAreRefused)
+{
+    auto* parameter = makeFloatParameter ("steps");
+    effect->add (parameter);
+
+    int32_t steps = 17;
+    parameter->SetNumberOfSteps (0x80000000u);
+    EXPECT_EQ (host().GetParameterNumberofSteps ("steps", &steps), -20033);
+    EXPECT_EQ (steps, 17);
+
+    parameter->SetNumberOfSteps (0x7FFFFFFFu);
+    EXPECT_EQ (host().GetParameterNumberofSteps ("steps", &steps), 0);
+    EXPECT_EQ (steps, 0x7FFFFFFF);
+}
+
+TEST_F (EffectBase, RelativeChangesAreClampedAndUpdatesCountChanges)
+{
+    effect->add (makeFloatParameter ("level"));
+
+    const std::vector<std::tuple<double, double, double>> cases { { 0.9, 0.5, 1.0 }, { 0.1, -0.5, 0.0 }, { 0.25, 0.25, 0.5 } };
+
+    for (const auto& [current, delta, expected] : cases)
+    {
+        ASSERT_EQ (host().SetParameterNormalizedValue ("level", current), 0);
+        ASSERT_EQ (host().SetParameterNormalizedRelative ("level", delta), 0);
+        double value = -1.0;
+        host().GetParameterNormalizedValue ("level", &value);
+        EXPECT_NEAR (value, expected, 1.0e-6) << current << " " << delta;
+    }
+
+    int32_t changes = -1;
+    ASSERT_EQ (host().GetNumberOfChanges (&changes), 0);
+    ASSERT_EQ (changes, 0); // setting is not the host's confirmation
+
+    double current = 0.0;
+    host().GetParameterNormalizedValue ("level", &current);
+    EXPECT_EQ (host().UpdateParameterNormalizedValue ("level", current, AAX_EUpdateSource (0)), 0);
+    host().GetNumberOfChanges (&changes);
+    EXPECT_EQ (changes, 0);
+
+    for (double v : { 0.2, 0.3, std::numeric_limits<double>::quiet_NaN() })
+        EXPECT_EQ (host().UpdateParameterNormalizedValue ("level", v, AAX_EUpdateSource (0)), 0);
+
+    host().GetNumberOfChanges (&changes);
+    EXPECT_EQ (changes, 3);
+}
+
+TEST_F (EffectBase, PreviewNotificationReachesThePreviewParameter)
+{
+    auto* preview = new RecordingBoolParameter ("PreviewID");
+    effect->add (preview);
+
+    const int32_t off = 0, on = 5;
+    EXPECT_EQ (host().NotificationReceived (0x41535076, &off, 4), 0);
+    EXPECT_EQ (host().NotificationReceived (0x41535076, &on, 4), 0);
+    EXPECT_EQ (host().NotificationReceived (0x41535053, &on, 4), 0);   // another type
+    EXPECT_EQ (host().NotificationReceived (0x41535076, nullptr, 4), 0); // no payload
+    EXPECT_EQ (host().NotificationReceived (0x41535076, &on, 2), 0);     // short payload
+    EXPECT_EQ (preview->calls, (std::vector<bool> { false, true }));
+}
+
+TEST_F (EffectBase, ConstantOperations)
+{
+    int32_t info = 9;
+    uint32_t written = 9;
+    EXPECT_EQ (host().GetParameterValueInfo ("x", 0, &info), -20009);
+    EXPECT_EQ (info, 0);
+    EXPECT_EQ (host().GetCustomData (0, 8, nullptr, &written), 0);
+    EXPECT_EQ (written, 0u);
+    EXPECT_EQ (host().TimerWakeup(), 0);
+    EXPECT_EQ (host().GetCurveData (0, nullptr, 0, nullptr), -20009);
+    EXPECT_EQ (host().RenderAudio_Hybrid (nullptr), -20009);
+    EXPECT_EQ (host().GetCurveDataMeterIds (0, nullptr, nullptr), -20009);
+    EXPECT_EQ (host().GetCurveDataDisplayRange (0, nullptr, nullptr, nullptr, nullptr), -20009);
+
+    uint8_t field[6] { 1, 2, 3, 4, 5, 6 };
+    EXPECT_EQ (host().ResetFieldData (0, field, 4), 0);
+    EXPECT_EQ (std::vector<uint8_t> (field, field + 6), (std::vector<uint8_t> { 0, 0, 0, 0, 5, 6 }));
+
+    // Page tables: nothing to pass on without one; a real one reaches the typed form.
+    EXPECT_EQ (host().UpdatePageTable (0, 0, nullptr, nullptr), 0);
+    FakePageTable pageTable;
+    EXPECT_EQ (host().UpdatePageTable (0, 0, nullptr, static_cast<AAX_IACFPageTable_V2*> (&pageTable)), -20009);
+    EXPECT_EQ (pageTable.getRefCount(), 1);
+
+    void* answer = reinterpret_cast<void*> (1);
+    EXPECT_EQ (host().QueryInterface (IID_IAAXEffectGUIV1, &answer), (ACFRESULT) 0x80000004);
+    EXPECT_EQ (answer, nullptr);
+
+    for (const auto& iid : { IID_IAAXEffectParametersV1, IID_IAAXEffectParametersV2, IID_IAAXEffectParametersV3, IID_IAAXEffectParametersV4 })
+    {
+        ASSERT_EQ (host().QueryInterface (iid, &answer), 0);
+        EXPECT_EQ (answer, static_cast<void*> (effect->primary()));
+        host().Release();
+    }
+}
+
+TEST_F (EffectBase, ChunkRequestsOutsideTheControlsChunk)
+{
+    AAX_CTypeID id = 1;
+    EXPECT_EQ (host().GetChunkIDFromIndex (0, &id), 0);
+    EXPECT_EQ (id, controlsChunkID);
+
+    for (int32_t index : { 1, -1 })
+    {
+        id = 1;
+        EXPECT_EQ (host().GetChunkIDFromIndex (index, &id), -20006);
+        EXPECT_EQ (id, 0u);
+    }
+
+    uint32_t size = 9;
+    EXPECT_EQ (host().GetChunkSize (0x6A756365, &size), -20007);
+    EXPECT_EQ (size, 0u);
+
+    auto record = makeChunkRecord (64, controlsChunkID);
+    EXPECT_EQ (host().GetChunk (0x6A756365, asChunk (record)), -20007);
+    EXPECT_EQ (host().SetChunk (0x6A756365, asChunk (record)), -20007);
+    EXPECT_EQ (host().GetChunk (controlsChunkID, asChunk (record)), -20008); // no size request before
+
+    // Without parameters the chunk is just its marker.
+    ASSERT_EQ (host().GetChunkSize (controlsChunkID, &size), 0);
+    EXPECT_EQ (size, 4u);
+    EXPECT_EQ (host().GetChunk (controlsChunkID, asChunk (record)), 0);
+    EXPECT_EQ (asChunk (record)->fSize, 4);
+
+    AAX_CBoolean equal = 0;
+    EXPECT_EQ (host().CompareActiveChunk (asChunk (record), &equal), 0);
+    EXPECT_EQ (equal, 1);
+
+    asChunk (record)->fChunkID = 0x6A756365;
+    equal = 0;
+    EXPECT_EQ (host().CompareActiveChunk (asChunk (record), &equal), 0);
+    EXPECT_EQ (equal, 1);
+}
+
+TEST_F (EffectBase, ControlsChunkRoundTrip)
+{
+    effect->add (makeFloatParameter ("a", 0.1f));
+    effect->add (makeFloatParameter ("b", 0.2f));
+    effect->add (makeFloatParameter ("MasterBypassID", 0.0f));
+    effect->ExcludeFromChunk ("MasterBypassID");
+
+    uint32_t size = 0;
+    ASSERT_EQ (host().GetChunkSize (controlsChunkID, &size), 0);
+    auto record = makeChunkRecord (size, controlsChunkID);
+    ASSERT_EQ (host().GetChunk (controlsChunkID, asChunk (record)), 0);
+    EXPECT_EQ (asChunk (record)->fVersion, -1);
+
+    const std::string name (reinterpret_cast<const char*> (asChunk (record)->fName), 32);
+    EXPECT_EQ (name, std::string ("Complete Controls State") + std::string (9, '\0'));
+
+    const std::string data (asChunk (record)->fData, size);
+    EXPECT_EQ (data.find ("MasterBypassID"), std::string::npos);
+
+    AAX_CBoolean equal = 0;
+    EXPECT_EQ (host().CompareActiveChunk (asChunk (record), &equal), 0);
+    EXPECT_EQ (equal, 1); // 0.1 as a float matches 0.1f widened to a double
+
+    // Changed values: no longer equal; restoring brings them back, the bypass stays.
+    host().SetParameterNormalizedValue ("a", 0.9);
+    host().SetParameterNormalizedValue ("b", 0.8);
+    host().SetParameterNormalizedValue ("MasterBypassID", 1.0);
+    EXPECT_EQ (host().CompareActiveChunk (asChunk (record), &equal), 0);
+    EXPECT_EQ (equal, 0);
+
+    ASSERT_EQ (host().SetChunk (controlsChunkID, asChunk (record)), 0);
+    double a = 0.0, b = 0.0, bypass = 0.0;
+    host().GetParameterNormalizedValue ("a", &a);
+    host().GetParameterNormalizedValue ("b", &b);
+    host().GetParameterNormalizedValue ("MasterBypassID", &bypass);
+    EXPECT_FLOAT_EQ ((float) a, 0.1f);
+    EXPECT_FLOAT_EQ ((float) b, 0.2f);
+    EXPECT_EQ (bypass, 1.0);
+
+    // A chunk without an entry for a parameter leaves that one alone.
+    auto other = new TestEffect();
+    other->primary()->AddRef();
+    other->add (makeFloatParameter ("a", 0.6f));
+    other->primary()->GetChunkSize (controlsChunkID, &size);
+    auto partial = makeChunkRecord (size, controlsChunkID);
+    other->primary()->GetChunk (controlsChunkID, asChunk (partial));
+    other->primary()->Release();
+
+    ASSERT_EQ (host().SetChunk (controlsChunkID, asChunk (partial)), 0);
+    host().GetParameterNormalizedValue ("a", &a);
+    host().GetParameterNormalizedValue ("b", &b);
+    EXPECT_FLOAT_EQ ((float) a, 0.6f);
+    EXPECT_FLOAT_EQ ((float) b, 0.2f);
+}
+
+TEST (EffectBaseLifecycle, InitializeFiltersTheBypassAndReleasesEverythingItTook)
+{
+    FakeHost host;
+    ASSERT_EQ (AAXStartup (host.unknown()), 0);
+
+    for (const bool withBypass : { true, false })
+    {
+        for (const bool uninitialize : { true, false })
+        {
+            auto* effect = new TestEffect();
+            effect->primary()->AddRef();
+            effect->effectInit = [withBypass] (TestEffect& e)
+            {
+                e.add (makeFloatParameter ("a"));
+                e.add (makeFloatParameter ("b"));
+
+                if (withBypass)
+                {
+                    e.add (makeFloatParameter ("MasterBypassID"));
+                    e.registerPacket ("MasterBypassID", 3);
+                }
+
+                return AAX_SUCCESS;
+            };
+
+            auto& controller = host.makeController();
+            ASSERT_EQ (effect->primary()->Initialize (controller.unknown()), 0);
+            EXPECT_TRUE (effect->hasController());
+            EXPECT_EQ (effect->filtered(), (std::set<std::string> { withBypass ? "MasterBypassID" : "" }));
+            EXPECT_EQ (effect->chunkedCount(), 2);
+
+            // The host's confirmation of the bypass marks its packet; the next request posts it.
+            if (withBypass)
+            {
+                effect->primary()->UpdateParameterNormalizedValue ("MasterBypassID", 1.0, AAX_EUpdateSource (0));
+                EXPECT_EQ (effect->primary()->GenerateCoefficients(), 0);
+                EXPECT_EQ (controller.packets.size(), 1u);
+            }
+
+            if (uninitialize)
+            {
+                EXPECT_EQ (effect->primary()->Uninitialize(), 0);
+                EXPECT_EQ (effect->primary()->Uninitialize(), 0);
+                EXPECT_FALSE (effect->hasController());
+
+                int32_t count = -1;
+                effect->primary()->GetNumberOfParameters (&count);
+                EXPECT_EQ (count, 0);
+                EXPECT_EQ (effect->primary()->GenerateCoefficients(), 0);
+            }
+
+            // Released without Uninitialize, the effect still gives the host back its interfaces.
+            EXPECT_EQ (effect->primary()->Release(), 0u);
+        }
+    }
+
+    // Initialized twice without Uninitialize: the parameters follow the new automation
+    // delegate and the first controller's interfaces are given back.
+    auto* twice = new TestEffect();
+    twice->primary()->AddRef();
+    twice->effectInit = [] (TestEffect& e)
+    {
+        int32_t count = 0;
+        e.GetNumberOfParameters (&count);
+
+        if (count == 0)
+            e.add (makeFloatParameter ("a"));
+
+        return AAX_SUCCESS;
+    };
+
+    auto& firstController = host.makeController();
+    auto* firstAutomation = host.objectsOfType<FakeAutomationDelegate>().back();
+    ASSERT_EQ (twice->primary()->Initialize (firstController.unknown()), 0);
+    auto& secondController = host.makeController();
+    auto* secondAutomation = host.objectsOfType<FakeAutomationDelegate>().back();
+    ASSERT_EQ (twice->primary()->Initialize (secondController.unknown()), 0);
+    EXPECT_EQ (firstController.getRefCount(), 1);
+    EXPECT_EQ (firstAutomation->getRefCount(), 1);
+    EXPECT_TRUE (firstAutomation->logContains ("UnregisterParameter(a)"));
+
+    twice->primary()->SetParameterNormalizedValue ("a", 0.5);
+    EXPECT_TRUE (secondAutomation->logContains ("PostSetValueRequest(a)"));
+    twice->primary()->Release();
+
+    // A failing start-up hook is passed on; nothing is filtered.
+    auto* failing = new TestEffect();
+    failing->primary()->AddRef();
+    failing->effectInit = [] (TestEffect&) { return AAX_Result (-20600); };
+    EXPECT_EQ (failing->primary()->Initialize (host.makeController().unknown()), -20600);
+    EXPECT_TRUE (failing->filtered().empty());
+    failing->primary()->Release();
+
+    EXPECT_EQ (CACFUnknown::LiveObjectCount(), 0);
+    AAXShutdown (nullptr);
+    EXPECT_TRUE (host.allReferencesReturned()) << host.referenceReport();
+}
