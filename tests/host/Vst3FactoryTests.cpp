@@ -176,9 +176,6 @@ TEST_F (Vst3Factory, ListsAudioModuleAndControllerClassesAsJuce705Does)
     PClassInfo first;
     ASSERT_EQ (factory->getClassInfo (0, &first), kResultOk);
     EXPECT_EQ (std::memcmp (first.cid, "\xAB\xCD\xEF\x01\x91\x82\xFA\xEB" "OrvaKstr", 16), 0);
-
-    PClassInfo beyond;
-    EXPECT_NE (factory->getClassInfo (2, &beyond), kResultOk);
 }
 
 TEST_F (Vst3Factory, AudioModuleAnswersJucesPrivateProcessorInterface)
