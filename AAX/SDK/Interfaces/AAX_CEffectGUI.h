@@ -23,9 +23,7 @@ public:
     AAX_CEffectGUI (const AAX_CEffectGUI&) = delete;
     AAX_CEffectGUI& operator= (const AAX_CEffectGUI&) = delete;
 
-    ACFRESULT QueryInterface (const acfIID& iid, void** ppOut) override  { return GetOuterIUnknown()->QueryInterface (iid, ppOut); }
-    acfUInt32 AddRef() override                                         { return GetOuterIUnknown()->AddRef(); }
-    acfUInt32 Release() override                                        { return GetOuterIUnknown()->Release(); }
+    ACF_DECLARE_STANDARD_UNKNOWN()
 
     AAX_Result Initialize (IACFUnknown* iController) override;
     AAX_Result Uninitialize() override;

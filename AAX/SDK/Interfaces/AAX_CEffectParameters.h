@@ -35,9 +35,7 @@ public:
     AAX_CEffectParameters (const AAX_CEffectParameters&) = delete;
     AAX_CEffectParameters& operator= (const AAX_CEffectParameters&) = delete;
 
-    ACFRESULT QueryInterface (const acfIID& iid, void** ppOut) override  { return GetOuterIUnknown()->QueryInterface (iid, ppOut); }
-    acfUInt32 AddRef() override                                         { return GetOuterIUnknown()->AddRef(); }
-    acfUInt32 Release() override                                        { return GetOuterIUnknown()->Release(); }
+    ACF_DECLARE_STANDARD_UNKNOWN()
 
     AAX_Result Initialize (IACFUnknown* iController) override;
     AAX_Result Uninitialize() override;
@@ -116,6 +114,9 @@ protected:
     std::set<std::string> mFilteredParameterIDs;
 
 private:
+    // The parameter count, traced to the host with the given text when it cannot be had.
+    AAX_Result CountParameters (const char* failureText, int32_t& count) const;
+
     std::unique_ptr<AAX_VController> mController;
     std::unique_ptr<AAX_VTransport> mTransport;
     std::unique_ptr<AAX_VAutomationDelegate> mAutomationDelegate;

@@ -5,6 +5,7 @@
 #include "AAX_Errors.h"
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -84,8 +85,9 @@ public:
     AAX_Result FillSingleValuePacket (AAX_CParamID paramID, AAX_CPacket& packet);
 
 private:
-    std::map<AAX_CFieldIndex, AAX_CPacket*> mPackets;
-    std::multimap<std::string, std::pair<AAX_CPacket*, AAX_IPacketHandler*>> mHandlers;
+    // One packet per field; every handler of a parameter fills the packet of its field.
+    std::map<AAX_CFieldIndex, std::unique_ptr<AAX_CPacket>> mPackets;
+    std::multimap<std::string, std::pair<AAX_CPacket*, std::unique_ptr<AAX_IPacketHandler>>> mHandlers;
     AAX_VController* mController = nullptr;
     AAX_IEffectParameters* mEffectParameters = nullptr;
     OwnerTrackingMutex mMutex;

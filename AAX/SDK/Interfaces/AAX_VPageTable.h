@@ -14,6 +14,9 @@ public:
     AAX_VPageTable (const AAX_VPageTable&) = delete;
     AAX_VPageTable& operator= (const AAX_VPageTable&) = delete;
 
+    // Whether the host object offers the first page-table interface version.
+    bool HasFirstVersion() const noexcept   { return static_cast<bool> (mIPageTable); }
+
     AAX_Result ForwardV1First (int32_t a) override;
     AAX_Result ForwardV1Second (int32_t a) override;
     AAX_Result ForwardV1Third (int32_t a) override;

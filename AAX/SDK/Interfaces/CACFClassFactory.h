@@ -12,9 +12,7 @@ public:
     explicit CACFClassFactory (ACFCreateObjectProc createProc) noexcept;
     ~CACFClassFactory() override;
 
-    ACFRESULT QueryInterface (const acfIID& iid, void** ppOut) override  { return GetOuterIUnknown()->QueryInterface (iid, ppOut); }
-    acfUInt32 AddRef() override                                         { return GetOuterIUnknown()->AddRef(); }
-    acfUInt32 Release() override                                        { return GetOuterIUnknown()->Release(); }
+    ACF_DECLARE_STANDARD_UNKNOWN()
 
     ACFRESULT CreateInstance (IACFUnknown* pUnkHost, IACFUnknown* pUnkOuter, const acfIID& iid, void** ppOut) override;
 

@@ -10,7 +10,7 @@ extern std::atomic<int32_t> gActiveObjectCount;
 /*  Implementation base of every component class of the library: atomic reference
     counting, interface queries and self-deletion. A concrete class derives first
     from its own interface and second from this, and forwards its own QueryInterface,
-    AddRef and Release to GetOuterIUnknown().
+    AddRef and Release to GetOuterIUnknown() with ACF_DECLARE_STANDARD_UNKNOWN().
 */
 class CACFUnknown
 {
@@ -59,3 +59,9 @@ private:
     IACFUnknown* mOuterUnknown = nullptr;
     PrivateUnknown mPrivateUnknown;
 };
+
+// The three IACFUnknown operations of a concrete component class, forwarded to its outer unknown.
+#define ACF_DECLARE_STANDARD_UNKNOWN() \
+    ACFRESULT QueryInterface (const acfIID& iid, void** ppOut) override  { return GetOuterIUnknown()->QueryInterface (iid, ppOut); } \
+    acfUInt32 AddRef() override                                         { return GetOuterIUnknown()->AddRef(); } \
+    acfUInt32 Release() override                                        { return GetOuterIUnknown()->Release(); }

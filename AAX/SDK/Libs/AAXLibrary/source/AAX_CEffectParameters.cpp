@@ -40,14 +40,8 @@ AAX_CEffectParameters::AAX_CEffectParameters() = default;
 
 AAX_CEffectParameters::~AAX_CEffectParameters()
 {
-    // A host that releases the effect without Uninitialize still gets its interfaces
-    // back. The parameters go first, while the automation delegate they are registered
-    // with still exists.
-    mParameterManager.RemoveAllParameters();
-    mPacketDispatcher.Initialize (nullptr, this);
-    mController.reset();
-    mAutomationDelegate.reset();
-    mTransport.reset();
+    // A host that releases the effect without Uninitialize still gets its interfaces back.
+    AAX_CEffectParameters::Uninitialize();
 }
 
 AAX_Result AAX_CEffectParameters::Initialize (IACFUnknown* iController)
@@ -80,12 +74,8 @@ AAX_Result AAX_CEffectParameters::Initialize (IACFUnknown* iController)
 
     int32_t numParameters = 0;
 
-    if (GetNumberOfParameters (&numParameters) != AAX_SUCCESS)
-    {
-        AAX::trace::TraceToHost (AAX::trace::kPriorityCountMissing,
-                                 "AAX_CEffectParameters::Initialize - error getting the number of parameters");
-    }
-    else if (numParameters > 0)
+    if (CountParameters ("AAX_CEffectParameters::Initialize - error getting the number of parameters", numParameters) == AAX_SUCCESS
+         && numParameters > 0)
     {
         // The empty text that an effect without a master bypass leaves in the set names no parameter.
         const auto numFiltered = std::count_if (mFilteredParameterIDs.begin(), mFilteredParameterIDs.end(),
@@ -101,6 +91,7 @@ AAX_Result AAX_CEffectParameters::Initialize (IACFUnknown* iController)
 
 AAX_Result AAX_CEffectParameters::Uninitialize()
 {
+    // The parameters go first, while the automation delegate they are registered with still exists.
     mParameterManager.RemoveAllParameters();
 
     // The dispatcher must not post through a controller that is gone.
@@ -136,6 +127,16 @@ AAX_Result AAX_CEffectParameters::GetNumberOfParameters (int32_t* oNumControls) 
 
     *oNumControls = mParameterManager.NumParameters();
     return AAX_SUCCESS;
+}
+
+AAX_Result AAX_CEffectParameters::CountParameters (const char* failureText, int32_t& count) const
+{
+    const auto result = GetNumberOfParameters (&count);
+
+    if (result != AAX_SUCCESS)
+        AAX::trace::TraceToHost (AAX::trace::kPriorityCountMissing, failureText);
+
+    return result;
 }
 
 AAX_Result AAX_CEffectParameters::GetMasterBypassParameter (AAX_IString* oIDString) const
@@ -546,13 +547,7 @@ AAX_Result AAX_CEffectParameters::UpdatePageTable (uint32_t inTableType, int32_t
 {
     AAX_VPageTable pageTable (ioPageTableUnknown);
 
-    // The wrapper does not tell which versions it holds, so the host object is asked
-    // once more whether it offers the first.
-    ACFPtr<IACFUnknown> version1;
-
-    if (ioPageTableUnknown == nullptr
-         || ioPageTableUnknown->QueryInterface (IID_IAAXPageTableV1, version1.receive()) != ACF_OK
-         || ! version1)
+    if (! pageTable.HasFirstVersion())
         return AAX_SUCCESS;
 
     return UpdatePageTable (inTableType, inTablePageSize, pageTable);

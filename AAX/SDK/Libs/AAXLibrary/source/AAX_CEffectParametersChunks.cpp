@@ -165,12 +165,9 @@ AAX_Result AAX_CEffectParameters::SetChunk (AAX_CTypeID iChunkID, const AAX_SPlu
 
     int32_t numParameters = 0;
 
-    if (const auto result = GetNumberOfParameters (&numParameters); result != AAX_SUCCESS)
-    {
-        AAX::trace::TraceToHost (AAX::trace::kPriorityCountMissing,
-                                 "AAX_CEffectParameters::SetChunk - error getting the number of parameters");
+    if (const auto result = CountParameters ("AAX_CEffectParameters::SetChunk - error getting the number of parameters", numParameters);
+         result != AAX_SUCCESS)
         return result;
-    }
 
     for (int32_t index = 0; index < numParameters; ++index)
     {
@@ -232,12 +229,9 @@ AAX_Result AAX_CEffectParameters::CompareActiveChunk (const AAX_SPlugInChunk* iC
 
     int32_t numParameters = 0;
 
-    if (const auto result = GetNumberOfParameters (&numParameters); result != AAX_SUCCESS)
-    {
-        AAX::trace::TraceToHost (AAX::trace::kPriorityCountMissing,
-                                 "AAX_CEffectParameters::CompareActiveChunk - error getting the number of parameters");
+    if (const auto result = CountParameters ("AAX_CEffectParameters::CompareActiveChunk - error getting the number of parameters", numParameters);
+         result != AAX_SUCCESS)
         return result;
-    }
 
     bool equal = true;
 
@@ -260,12 +254,8 @@ void AAX_CEffectParameters::BuildChunkData() const
 
     int32_t numParameters = 0;
 
-    if (GetNumberOfParameters (&numParameters) != AAX_SUCCESS)
-    {
-        AAX::trace::TraceToHost (AAX::trace::kPriorityCountMissing,
-                                 "AAX_CEffectParameters::BuildChunkData - error getting the number of parameters");
+    if (CountParameters ("AAX_CEffectParameters::BuildChunkData - error getting the number of parameters", numParameters) != AAX_SUCCESS)
         return;
-    }
 
     forEachChunkedParameter (mParameterManager, numParameters, mFilteredParameterIDs, 844,
                              [this] (const AAX_IParameter& parameter)

@@ -22,15 +22,8 @@ AAX_CPacketDispatcher::AAX_CPacketDispatcher() = default;
 AAX_CPacketDispatcher::~AAX_CPacketDispatcher()
 {
     OwnerTrackingMutex::LockGuard guard (mMutex);
-
-    for (auto& [fieldIndex, packet] : mPackets)
-        delete packet;
-
-    for (auto& [paramID, entry] : mHandlers)
-        delete entry.second;
-
-    mPackets.clear();
     mHandlers.clear();
+    mPackets.clear();
 }
 
 void AAX_CPacketDispatcher::Initialize (AAX_VController* controller, AAX_IEffectParameters* effectParameters)
@@ -49,9 +42,9 @@ AAX_Result AAX_CPacketDispatcher::RegisterPacket (AAX_CParamID paramID, AAX_CFie
     auto& packet = mPackets[portID];
 
     if (packet == nullptr)
-        packet = new AAX_CPacket (portID);
+        packet = std::make_unique<AAX_CPacket> (portID);
 
-    mHandlers.emplace (paramID, std::make_pair (packet, handler->Clone()));
+    mHandlers.emplace (paramID, std::make_pair (packet.get(), std::unique_ptr<AAX_IPacketHandler> (handler->Clone())));
     return AAX_SUCCESS;
 }
 
