@@ -1,62 +1,14 @@
 #include <gtest/gtest.h>
 
+#include "AllocationWatch.h"
 #include "OVKestraneAudioProcessor.h"
 #include "ParameterIds.h"
 #include "TestPlayHead.h"
 
-#include <dlfcn.h>
-#include <pthread.h>
+#include <mutex>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-// This program replaces the global allocation functions and pthread_mutex_lock, so
-// that every heap allocation and every mutex lock made on the thread under watch
-// is counted.
-namespace
-{
-    thread_local bool watching = false;
-    std::atomic<int> allocations { 0 };
-    std::atomic<int> locks { 0 };
-
-    void* allocate (std::size_t size)
-    {
-        if (watching)
-            ++allocations;
-
-        if (auto* p = std::malloc (size == 0 ? 1 : size))
-            return p;
-
-        throw std::bad_alloc();
-    }
-
-    struct Watch
-    {
-        Watch()  { allocations = 0; locks = 0; watching = true; }
-        ~Watch() { watching = false; }
-    };
-}
-
-void* operator new (std::size_t size)                                { return allocate (size); }
-void* operator new[] (std::size_t size)                              { return allocate (size); }
-void* operator new (std::size_t size, const std::nothrow_t&) noexcept   { try { return allocate (size); } catch (...) { return nullptr; } }
-void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept { try { return allocate (size); } catch (...) { return nullptr; } }
-void operator delete (void* p) noexcept                              { std::free (p); }
-void operator delete[] (void* p) noexcept                            { std::free (p); }
-void operator delete (void* p, std::size_t) noexcept                 { std::free (p); }
-void operator delete[] (void* p, std::size_t) noexcept               { std::free (p); }
-
-extern "C" int pthread_mutex_lock (pthread_mutex_t* mutex)
-{
-    using Lock = int (*) (pthread_mutex_t*);
-    static const auto realLock = reinterpret_cast<Lock> (dlsym (RTLD_NEXT, "pthread_mutex_lock"));
-
-    if (watching)
-        ++locks;
-
-    return realLock (mutex);
-}
+// Every heap allocation and every mutex lock made on the thread under watch is counted.
+using namespace realtime;
 
 namespace
 {
