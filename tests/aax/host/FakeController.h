@@ -28,6 +28,15 @@ namespace kestrane::aaxtest
     {
     public:
         FakeController (IACFComponentFactory* factory, FakeTransport* transport, FakeAutomationDelegate* automation)
+            : FakeController (factory,
+                              static_cast<AAX_IACFTransport_V5*> (transport), static_cast<AAX_IACFTransportAux*> (transport),
+                              static_cast<AAX_IACFAutomationDelegate*> (automation))
+        {
+        }
+
+        // The same over any transport and automation delegate the host provides.
+        FakeController (IACFComponentFactory* factory, AAX_IACFTransport_V5* transport, AAX_IACFTransportAux* transportAux,
+                        AAX_IACFAutomationDelegate* automation)
             : FakeHostObject ("Controller")
         {
             auto* controller = static_cast<AAX_IACFController_V3*> (this);
@@ -44,10 +53,10 @@ namespace kestrane::aaxtest
 
             if (transport != nullptr)
                 for (const auto& iid : { IID_IAAXTransportV1, IID_IAAXTransportV2, IID_IAAXTransportV3, IID_IAAXTransportV4, IID_IAAXTransportV5 })
-                    offer (iid, static_cast<AAX_IACFTransport_V5*> (transport));
+                    offer (iid, transport);
 
-            if (transport != nullptr)
-                offer (IID_IAAXTransportAux, static_cast<AAX_IACFTransportAux*> (transport));
+            if (transportAux != nullptr)
+                offer (IID_IAAXTransportAux, transportAux);
 
             if (automation != nullptr)
                 offer (IID_IAAXAutomationDelegateV1, automation);
@@ -67,13 +76,13 @@ namespace kestrane::aaxtest
 
         AAX_Result GetInputStemFormat (AAX_EStemFormat* oStemFormat) override
         {
-            if (oStemFormat != nullptr) *oStemFormat = AAX_eStemFormat_Stereo;
+            if (oStemFormat != nullptr) *oStemFormat = inputStemFormat;
             return answer ("GetInputStemFormat", "");
         }
 
         AAX_Result GetOutputStemFormat (AAX_EStemFormat* oStemFormat) override
         {
-            if (oStemFormat != nullptr) *oStemFormat = AAX_eStemFormat_Stereo;
+            if (oStemFormat != nullptr) *oStemFormat = outputStemFormat;
             return answer ("GetOutputStemFormat", "");
         }
 
@@ -144,6 +153,7 @@ namespace kestrane::aaxtest
         }
 
         AAX_CSampleRate sampleRate = 48000.0f;
+        AAX_EStemFormat inputStemFormat = AAX_eStemFormat_Stereo, outputStemFormat = AAX_eStemFormat_Stereo;
         std::vector<PostedPacket> packets;
         std::vector<uint8_t> notificationPayload;
 
