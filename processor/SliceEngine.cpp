@@ -107,8 +107,11 @@ void SliceEngine::reserveSliceCapacity()
     if (capacity <= sliceCapacity && channels <= sliceBuffer.getNumChannels())
         return;
 
-    // Grow the storage but keep the slice under way, with its size and content.
-    juce::AudioBuffer<float> reserved (channels, juce::jmax (capacity, sliceCapacity));
+    // Grow the storage but keep the slice under way, with its size and content. The
+    // storage is sized through setSize, whose rounding is the one restartSlice's later
+    // setSize calls measure against, so that they never need more and reallocate.
+    juce::AudioBuffer<float> reserved;
+    reserved.setSize (channels, juce::jmax (capacity, sliceCapacity));
     reserved.clear();
 
     for (int c = 0; c < sliceBuffer.getNumChannels(); ++c)
