@@ -332,6 +332,36 @@ TEST_F (EffectBase, ControlsChunkRoundTrip)
     EXPECT_FLOAT_EQ ((float) b, 0.2f);
 }
 
+TEST (EffectBaseLifecycle, AParameterAddedAfterUninitializeHasNoAutomationDelegate)
+{
+    FakeHost host;
+    ASSERT_EQ (AAXStartup (host.unknown()), 0);
+
+    auto* effect = new TestEffect();
+    effect->primary()->AddRef();
+    effect->effectInit = [] (TestEffect& e) { e.add (makeFloatParameter ("a")); return AAX_SUCCESS; };
+
+    auto& controller = host.makeController();
+    auto* automation = host.objectsOfType<FakeAutomationDelegate>().back();
+    ASSERT_EQ (effect->primary()->Initialize (controller.unknown()), 0);
+    ASSERT_EQ (effect->primary()->Uninitialize(), 0);
+    automation->clearLog();
+
+    // With no host to confirm, the value is stored at once; nothing reaches the old automation.
+    effect->add (makeFloatParameter ("late"));
+    EXPECT_EQ (effect->primary()->SetParameterNormalizedValue ("late", 0.25), 0);
+
+    double value = -1.0;
+    EXPECT_EQ (effect->primary()->GetParameterNormalizedValue ("late", &value), 0);
+    EXPECT_DOUBLE_EQ (value, 0.25);
+    EXPECT_TRUE (automation->getLog().empty());
+
+    EXPECT_EQ (effect->primary()->Release(), 0u);
+    EXPECT_EQ (CACFUnknown::LiveObjectCount(), 0);
+    AAXShutdown (nullptr);
+    EXPECT_TRUE (host.allReferencesReturned()) << host.referenceReport();
+}
+
 TEST (EffectBaseLifecycle, InitializeFiltersTheBypassAndReleasesEverythingItTook)
 {
     FakeHost host;

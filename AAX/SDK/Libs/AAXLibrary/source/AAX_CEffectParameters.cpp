@@ -94,8 +94,9 @@ AAX_Result AAX_CEffectParameters::Uninitialize()
     // The parameters go first, while the automation delegate they are registered with still exists.
     mParameterManager.RemoveAllParameters();
 
-    // The dispatcher must not post through a controller that is gone.
+    // Neither the dispatcher nor a parameter added later may reach a wrapper that is gone.
     mPacketDispatcher.Initialize (nullptr, this);
+    mParameterManager.SetAutomationDelegate (nullptr);
 
     mController.reset();
     mAutomationDelegate.reset();
