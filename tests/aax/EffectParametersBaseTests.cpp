@@ -189,6 +189,30 @@ TEST_F (EffectBase, RelativeChangesAreClampedAndUpdatesCountChanges)
     EXPECT_EQ (changes, 3);
 }
 
+TEST_F (EffectBase, TheChangeCountWrapsToNegative)
+{
+    effect->add (makeFloatParameter ("level"));
+
+    // Count before one changing update, count after it, and what the host is told then.
+    struct Case { int32_t before, after; bool reported; };
+    const std::vector<Case> cases { { std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::min(), false },
+                                    { -1, 0, true },
+                                    { 41, 42, true } };
+    double value = 0.0;
+
+    for (const auto& c : cases)
+    {
+        effect->setChangeCount (c.before);
+        value = value == 0.25 ? 0.75 : 0.25;
+        ASSERT_EQ (host().UpdateParameterNormalizedValue ("level", value, AAX_EUpdateSource (0)), 0);
+        EXPECT_EQ (effect->changeCount(), c.after) << c.before;
+
+        int32_t reported = 7;
+        EXPECT_EQ (host().GetNumberOfChanges (&reported), 0);
+        EXPECT_EQ (reported, c.reported ? c.after : 7) << c.before;
+    }
+}
+
 TEST_F (EffectBase, PreviewNotificationReachesThePreviewParameter)
 {
     auto* preview = new RecordingBoolParameter ("PreviewID");

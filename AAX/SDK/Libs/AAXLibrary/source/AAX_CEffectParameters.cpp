@@ -476,9 +476,10 @@ AAX_Result AAX_CEffectParameters::UpdateParameterNormalizedValue (AAX_CParamID i
     parameter->UpdateNormalizedValue (iValue);
     const auto result = mPacketDispatcher.SetDirty (iParameterID);
 
-    // Not-a-number on either side counts as a change.
+    // Not-a-number on either side counts as a change. After 2^31 changes the count
+    // wraps to negative (unsigned arithmetic, so without signed overflow).
     if (! (iValue == previous))
-        ++mNumPlugInChanges;
+        mNumPlugInChanges = (int32_t) ((uint32_t) mNumPlugInChanges + 1u);
 
     return result;
 }
