@@ -83,6 +83,10 @@ namespace kestrane::aaxtest
         // (with a reference), as a careless host might.
         void failQueryButAnswer (const acfIID& iid, ACFRESULT r) { failingAnswers[uidKey (iid)] = r; }
 
+        // Makes queries for this ID throw this result code, as a broken host might: before
+        // answering, or after handing out the interface with a reference.
+        void throwOnQuery (const acfIID& iid, ACFRESULT r, bool afterAnswering)   { throwingQueries[uidKey (iid)] = { r, afterAnswering }; }
+
     protected:
         // Registers an interface the object can answer, switched on.
         void offer (const acfIID& iid, IACFUnknown* pointer);
@@ -105,6 +109,8 @@ namespace kestrane::aaxtest
         bool failure (const std::string& operation, AAX_Result& result) const;
 
     private:
+        struct ThrowingQuery { ACFRESULT result; bool afterAnswering; };
+
         std::string kind;
         int refCount = 1;
         std::vector<std::string> log;
@@ -113,6 +119,7 @@ namespace kestrane::aaxtest
         std::set<std::string> enabled;
         std::set<std::string> nullAnswers;
         std::map<std::string, ACFRESULT> failingAnswers;
+        std::map<std::string, ThrowingQuery> throwingQueries;
         IACFUnknown* primary = nullptr;
     };
 }
