@@ -2,12 +2,16 @@
 #include "AAX_IACFEffectGUI.h"
 #include "AAX_Init.h"
 #include "FakeHost.h"
+#include "GuardedChunkRecord.h"
 #include "TestEffect.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <future>
 #include <limits>
+#include <string>
+#include <thread>
 
 using namespace kestrane::aaxtest;
 
@@ -25,6 +29,28 @@ namespace
         bool SetValueWithBool (bool value) override    { calls.push_back (value); return true; }
 
         std::vector<bool> calls;
+    };
+
+    // A parameter whose value is a text, so that its chunk entry grows with the text.
+    class TextParameter : public AAX_CParameter<float>
+    {
+    public:
+        TextParameter (const char* id, std::string initialText)
+            : AAX_CParameter<float> (id, AAX_CString (id), 0.0f, AAX_CLinearTaperDelegate<float>(), AAX_CNumberDisplayDelegate<float>(), true),
+              text (std::move (initialText)) {}
+
+        bool GetValueAsFloat (float*) const override        { return false; }
+        bool GetValueAsInt32 (int32_t*) const override      { return false; }
+        bool GetValueAsBool (bool*) const override          { return false; }
+        bool GetValueAsDouble (double*) const override      { return false; }
+
+        bool GetValueAsString (AAX_IString* value) const override
+        {
+            *value = text.c_str();
+            return true;
+        }
+
+        std::string text;
     };
 
     // An effect held as a host holds it: one reference, released at the end.
@@ -354,6 +380,53 @@ TEST_F (EffectBase, ControlsChunkRoundTrip)
     host().GetParameterNormalizedValue ("b", &b);
     EXPECT_FLOAT_EQ ((float) a, 0.6f);
     EXPECT_FLOAT_EQ ((float) b, 0.2f);
+}
+
+TEST_F (EffectBase, GetChunkWritesNoMoreThanThisThreadsSizeRequestReported)
+{
+    auto* text = new TextParameter ("name", "short");
+    effect->add (text);
+    effect->add (makeFloatParameter ("gain", 0.5f));
+
+    // A worker thread asks for the size; before it fetches the data, the text grows and
+    // the main thread asks for the size of the longer chunk.
+    uint32_t workerSize = 0, mainSize = 0;
+    std::promise<void> workerAsked, mainAsked;
+    std::unique_ptr<GuardedChunkRecord> workerRecord;
+    std::vector<char> workerRecordBefore;
+    AAX_Result workerResult = 0;
+
+    std::thread worker ([&]
+    {
+        EXPECT_EQ (host().GetChunkSize (controlsChunkID, &workerSize), 0);
+        workerRecord = std::make_unique<GuardedChunkRecord> (workerSize, controlsChunkID);
+        workerRecordBefore = workerRecord->contents();
+        workerAsked.set_value();
+        mainAsked.get_future().wait();
+        workerResult = host().GetChunk (controlsChunkID, workerRecord->chunk());
+    });
+
+    workerAsked.get_future().wait();
+    text->text = "a text long enough to need a larger chunk";
+    EXPECT_EQ (host().GetChunkSize (controlsChunkID, &mainSize), 0);
+    mainAsked.set_value();
+    worker.join();
+
+    ASSERT_GT (mainSize, workerSize);
+
+    // The worker's record holds only what the worker was told: the data no longer fits.
+    EXPECT_EQ (workerResult, -20008);
+    EXPECT_TRUE (workerRecord->untouchedSince (workerRecordBefore));
+
+    // The main thread's record was sized from its own request.
+    GuardedChunkRecord mainRecord (mainSize, controlsChunkID);
+    EXPECT_EQ (host().GetChunk (controlsChunkID, mainRecord.chunk()), 0);
+    EXPECT_EQ (mainRecord.chunk()->fSize, (int32_t) mainSize);
+    EXPECT_TRUE (mainRecord.guardIntact());
+
+    AAX_CBoolean equal = 0;
+    EXPECT_EQ (host().CompareActiveChunk (mainRecord.chunk(), &equal), 0);
+    EXPECT_EQ (equal, 1);
 }
 
 TEST (EffectBaseLifecycle, AParameterAddedAfterUninitializeHasNoAutomationDelegate)

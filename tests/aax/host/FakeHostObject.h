@@ -3,7 +3,9 @@
 #include "AAX.h"
 #include "IACFUnknown.h"
 
+#include <atomic>
 #include <map>
+#include <mutex>
 #include <set>
 #include <sstream>
 #include <type_traits>
@@ -95,7 +97,12 @@ namespace kestrane::aaxtest
         acfUInt32 addRef();
         acfUInt32 release();
 
-        void record (const std::string& entry)                   { log.push_back (entry); }
+        // Calls may come from several threads at once, as a host's do.
+        void record (const std::string& entry)
+        {
+            const std::lock_guard<std::mutex> lock (logLock);
+            log.push_back (entry);
+        }
 
         // Logs "operation(arguments)" and gives the injected result of the operation, else 0.
         AAX_Result answer (const std::string& operation, const std::string& arguments)
@@ -112,7 +119,8 @@ namespace kestrane::aaxtest
         struct ThrowingQuery { ACFRESULT result; bool afterAnswering; };
 
         std::string kind;
-        int refCount = 1;
+        std::atomic<int> refCount { 1 };
+        std::mutex logLock;
         std::vector<std::string> log;
         std::map<std::string, AAX_Result> failures;
         std::map<std::string, IACFUnknown*> offered;
