@@ -132,6 +132,32 @@ TEST_F (GUIBase, ContainersAttachAndReportEveryParameter)
     EXPECT_EQ (gui->effect(), nullptr);
 }
 
+TEST_F (GUIBase, AContainerWhoseQueryThrowsLeavesTheOpenOneInPlace)
+{
+    ASSERT_EQ (gui->primary()->Initialize (guiController->unknown()), 0);
+    FakeViewContainer open, broken;
+    open.type = 3;
+    broken.type = 1;
+    broken.throwOnQuery (IID_IAAXViewContainerV3, (ACFRESULT) -5, true);
+
+    // With no container yet, and with one open: the host's exception comes back to it,
+    // the broken container gets every reference back, nothing is attached.
+    EXPECT_THROW (gui->primary()->SetViewContainer (broken.unknown()), ACFRESULT);
+    EXPECT_EQ (broken.getRefCount(), 1);
+
+    ASSERT_EQ (gui->primary()->SetViewContainer (open.unknown()), 0);
+    gui->calls.clear();
+    EXPECT_THROW (gui->primary()->SetViewContainer (broken.unknown()), ACFRESULT);
+    EXPECT_EQ (broken.getRefCount(), 1);
+    EXPECT_EQ (open.getRefCount(), 4);
+    EXPECT_TRUE (gui->calls.empty());
+
+    // The open container is still the one in use, and is given back when it closes.
+    EXPECT_EQ (gui->primary()->SetViewContainer (nullptr), 0);
+    EXPECT_EQ (gui->calls, (std::vector<std::string> { "detach" }));
+    EXPECT_EQ (open.getRefCount(), 1);
+}
+
 TEST_F (GUIBase, ReleasedWhileOpenItGivesEverythingBack)
 {
     ASSERT_EQ (gui->primary()->Initialize (guiController->unknown()), 0);
@@ -199,6 +225,30 @@ TEST (ViewContainerWrapper, VersionsAndAbsentResults)
     }
 
     EXPECT_EQ (container.getRefCount(), 1);
+}
+
+TEST (ViewContainerWrapper, AQueryThatThrowsGivesBackWhatWasTaken)
+{
+    for (const auto& iid : { IID_IAAXViewContainerV1, IID_IAAXViewContainerV2, IID_IAAXViewContainerV3 })
+    {
+        for (const bool afterAnswering : { false, true })
+        {
+            FakeViewContainer container;
+            container.throwOnQuery (iid, (ACFRESULT) -5, afterAnswering);
+
+            try
+            {
+                AAX_VViewContainer wrapper (container.unknown());
+                ADD_FAILURE() << "no exception";
+            }
+            catch (ACFRESULT code)
+            {
+                EXPECT_EQ (code, (ACFRESULT) -5);
+            }
+
+            EXPECT_EQ (container.getRefCount(), 1) << "after answering: " << afterAnswering;
+        }
+    }
 }
 
 TEST (ViewContainerWrapper, AReleaseThatThrowsIsTracedAndTheRestGoOn)

@@ -2,12 +2,16 @@
 #include "AAX_IACFEffectGUI.h"
 #include "AAX_Init.h"
 #include "FakeHost.h"
+#include "GuardedChunkRecord.h"
 #include "TestEffect.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <future>
 #include <limits>
+#include <string>
+#include <thread>
 
 using namespace kestrane::aaxtest;
 
@@ -25,6 +29,28 @@ namespace
         bool SetValueWithBool (bool value) override    { calls.push_back (value); return true; }
 
         std::vector<bool> calls;
+    };
+
+    // A parameter whose value is a text, so that its chunk entry grows with the text.
+    class TextParameter : public AAX_CParameter<float>
+    {
+    public:
+        TextParameter (const char* id, std::string initialText)
+            : AAX_CParameter<float> (id, AAX_CString (id), 0.0f, AAX_CLinearTaperDelegate<float>(), AAX_CNumberDisplayDelegate<float>(), true),
+              text (std::move (initialText)) {}
+
+        bool GetValueAsFloat (float*) const override        { return false; }
+        bool GetValueAsInt32 (int32_t*) const override      { return false; }
+        bool GetValueAsBool (bool*) const override          { return false; }
+        bool GetValueAsDouble (double*) const override      { return false; }
+
+        bool GetValueAsString (AAX_IString* value) const override
+        {
+            *value = text.c_str();
+            return true;
+        }
+
+        std::string text;
     };
 
     // An effect held as a host holds it: one reference, released at the end.
@@ -189,6 +215,30 @@ TEST_F (EffectBase, RelativeChangesAreClampedAndUpdatesCountChanges)
     EXPECT_EQ (changes, 3);
 }
 
+TEST_F (EffectBase, TheChangeCountWrapsToNegative)
+{
+    effect->add (makeFloatParameter ("level"));
+
+    // Count before one changing update, count after it, and what the host is told then.
+    struct Case { int32_t before, after; bool reported; };
+    const std::vector<Case> cases { { std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::min(), false },
+                                    { -1, 0, true },
+                                    { 41, 42, true } };
+    double value = 0.0;
+
+    for (const auto& c : cases)
+    {
+        effect->setChangeCount (c.before);
+        value = value == 0.25 ? 0.75 : 0.25;
+        ASSERT_EQ (host().UpdateParameterNormalizedValue ("level", value, AAX_EUpdateSource (0)), 0);
+        EXPECT_EQ (effect->changeCount(), c.after) << c.before;
+
+        int32_t reported = 7;
+        EXPECT_EQ (host().GetNumberOfChanges (&reported), 0);
+        EXPECT_EQ (reported, c.reported ? c.after : 7) << c.before;
+    }
+}
+
 TEST_F (EffectBase, PreviewNotificationReachesThePreviewParameter)
 {
     auto* preview = new RecordingBoolParameter ("PreviewID");
@@ -330,6 +380,83 @@ TEST_F (EffectBase, ControlsChunkRoundTrip)
     host().GetParameterNormalizedValue ("b", &b);
     EXPECT_FLOAT_EQ ((float) a, 0.6f);
     EXPECT_FLOAT_EQ ((float) b, 0.2f);
+}
+
+TEST_F (EffectBase, GetChunkWritesNoMoreThanThisThreadsSizeRequestReported)
+{
+    auto* text = new TextParameter ("name", "short");
+    effect->add (text);
+    effect->add (makeFloatParameter ("gain", 0.5f));
+
+    // A worker thread asks for the size; before it fetches the data, the text grows and
+    // the main thread asks for the size of the longer chunk.
+    uint32_t workerSize = 0, mainSize = 0;
+    std::promise<void> workerAsked, mainAsked;
+    std::unique_ptr<GuardedChunkRecord> workerRecord;
+    std::vector<char> workerRecordBefore;
+    AAX_Result workerResult = 0;
+
+    std::thread worker ([&]
+    {
+        EXPECT_EQ (host().GetChunkSize (controlsChunkID, &workerSize), 0);
+        workerRecord = std::make_unique<GuardedChunkRecord> (workerSize, controlsChunkID);
+        workerRecordBefore = workerRecord->contents();
+        workerAsked.set_value();
+        mainAsked.get_future().wait();
+        workerResult = host().GetChunk (controlsChunkID, workerRecord->chunk());
+    });
+
+    workerAsked.get_future().wait();
+    text->text = "a text long enough to need a larger chunk";
+    EXPECT_EQ (host().GetChunkSize (controlsChunkID, &mainSize), 0);
+    mainAsked.set_value();
+    worker.join();
+
+    ASSERT_GT (mainSize, workerSize);
+
+    // The worker's record holds only what the worker was told: the data no longer fits.
+    EXPECT_EQ (workerResult, -20008);
+    EXPECT_TRUE (workerRecord->untouchedSince (workerRecordBefore));
+
+    // The main thread's record was sized from its own request.
+    GuardedChunkRecord mainRecord (mainSize, controlsChunkID);
+    EXPECT_EQ (host().GetChunk (controlsChunkID, mainRecord.chunk()), 0);
+    EXPECT_EQ (mainRecord.chunk()->fSize, (int32_t) mainSize);
+    EXPECT_TRUE (mainRecord.guardIntact());
+
+    AAX_CBoolean equal = 0;
+    EXPECT_EQ (host().CompareActiveChunk (mainRecord.chunk(), &equal), 0);
+    EXPECT_EQ (equal, 1);
+}
+
+TEST (EffectBaseLifecycle, AParameterAddedAfterUninitializeHasNoAutomationDelegate)
+{
+    FakeHost host;
+    ASSERT_EQ (AAXStartup (host.unknown()), 0);
+
+    auto* effect = new TestEffect();
+    effect->primary()->AddRef();
+    effect->effectInit = [] (TestEffect& e) { e.add (makeFloatParameter ("a")); return AAX_SUCCESS; };
+
+    auto& controller = host.makeController();
+    auto* automation = host.objectsOfType<FakeAutomationDelegate>().back();
+    ASSERT_EQ (effect->primary()->Initialize (controller.unknown()), 0);
+    ASSERT_EQ (effect->primary()->Uninitialize(), 0);
+    automation->clearLog();
+
+    // With no host to confirm, the value is stored at once; nothing reaches the old automation.
+    effect->add (makeFloatParameter ("late"));
+    EXPECT_EQ (effect->primary()->SetParameterNormalizedValue ("late", 0.25), 0);
+
+    double value = -1.0;
+    EXPECT_EQ (effect->primary()->GetParameterNormalizedValue ("late", &value), 0);
+    EXPECT_DOUBLE_EQ (value, 0.25);
+    EXPECT_TRUE (automation->getLog().empty());
+
+    EXPECT_EQ (effect->primary()->Release(), 0u);
+    EXPECT_EQ (CACFUnknown::LiveObjectCount(), 0);
+    AAXShutdown (nullptr);
+    EXPECT_TRUE (host.allReferencesReturned()) << host.referenceReport();
 }
 
 TEST (EffectBaseLifecycle, InitializeFiltersTheBypassAndReleasesEverythingItTook)

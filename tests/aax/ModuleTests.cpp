@@ -8,13 +8,16 @@
 #include "FakeGUIController.h"
 #include "FakeHost.h"
 #include "FakeViewContainer.h"
+#include "GuardedChunkRecord.h"
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <memory>
+#include <thread>
 #include <vector>
 
 using namespace kestrane::aaxtest;
@@ -386,6 +389,70 @@ TEST_F (KestraneAAXModule, ChunksRestoreIntoASecondInstance)
 
     destroy (third);
     destroy (first);
+}
+
+TEST_F (KestraneAAXModule, ControlsChunkOperationsFromSeveralThreadsAtOnce)
+{
+    auto hosted = createEffect();
+    const auto saved = hosted.fetchChunk (controlsChunkID);
+    const auto* savedChunk = reinterpret_cast<const AAX_SPlugInChunk*> (saved.data());
+
+    // Each chunk thread saves (size, then data into a record of exactly that size),
+    // compares and restores, over and over, while the host confirms parameter changes
+    // on a thread of its own. Parameter changes keep the size of the controls chunk,
+    // so every save succeeds whole.
+    constexpr int numChunkThreads = 4;
+    constexpr int rounds = 150;
+    const auto saveCompareRestore = [&]
+    {
+        uint32_t size = 0;
+        ASSERT_EQ (hosted->GetChunkSize (controlsChunkID, &size), 0);
+        ASSERT_EQ (size, (uint32_t) savedChunk->fSize);
+
+        GuardedChunkRecord record (size, controlsChunkID);
+        ASSERT_EQ (hosted->GetChunk (controlsChunkID, record.chunk()), 0);
+        EXPECT_EQ (record.chunk()->fSize, (int32_t) size);
+        ASSERT_TRUE (record.guardIntact());
+
+        AAX_CBoolean equal = 7;
+        EXPECT_EQ (hosted->CompareActiveChunk (record.chunk(), &equal), 0);
+        EXPECT_TRUE (equal == 0 || equal == 1);
+        EXPECT_EQ (hosted->SetChunk (controlsChunkID, savedChunk), 0);
+    };
+
+    std::atomic<int> chunkThreadsRunning { numChunkThreads };
+    std::vector<std::thread> threads;
+
+    for (int t = 0; t < numChunkThreads; ++t)
+    {
+        threads.emplace_back ([&]
+        {
+            for (int round = 0; round < rounds && ! ::testing::Test::HasFatalFailure(); ++round)
+                saveCompareRestore();
+
+            --chunkThreadsRunning;
+        });
+    }
+
+    threads.emplace_back ([&]
+    {
+        for (int i = 0; chunkThreadsRunning > 0 || i < rounds; ++i)
+        {
+            EXPECT_EQ (hosted->UpdateParameterNormalizedValue ("mix", (i % 10) / 10.0, AAX_EUpdateSource (0)), 0);
+            EXPECT_EQ (hosted->UpdateParameterNormalizedValue ("filterFreq", (i % 7) / 7.0, AAX_EUpdateSource (0)), 0);
+        }
+    });
+
+    for (auto& thread : threads)
+        thread.join();
+
+    // Alone again, the effect saves and compares as before.
+    const auto after = hosted.fetchChunk (controlsChunkID);
+    AAX_CBoolean equal = 0;
+    EXPECT_EQ (hosted->CompareActiveChunk (reinterpret_cast<const AAX_SPlugInChunk*> (after.data()), &equal), 0);
+    EXPECT_EQ (equal, 1);
+
+    destroy (hosted);
 }
 
 TEST_F (KestraneAAXModule, GuiOpensAndClosesItsEditor)

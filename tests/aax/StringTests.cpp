@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
 #include <locale>
 #include <stdexcept>
 
@@ -36,6 +38,51 @@ TEST (AAXString, BasicsAndMaxLength)
     EXPECT_EQ (fromNull.Length(), 0u);
     EXPECT_STREQ (fromNull.Get(), "");
     EXPECT_EQ (longer[longer.Length()], '\0');
+}
+
+namespace
+{
+    // A host's string that has no text to give.
+    class NullTextString final : public AAX_IString
+    {
+    public:
+        uint32_t Length() const override                             { return 0; }
+        uint32_t MaxLength() const override                          { return 0; }
+        const char* Get() const override                             { return nullptr; }
+        void Set (const char*) override                              {}
+        AAX_IString& operator= (const char*) override                { return *this; }
+        AAX_IString& operator= (const AAX_IString&) override         { return *this; }
+    };
+}
+
+TEST (AAXString, NullTextIsTheEmptyText)
+{
+    const NullTextString hostString;
+
+    struct Case { const char* name; std::function<void (AAX_CString&)> apply; const char* expected; };
+    const std::vector<Case> cases {
+        { "Set",                      [] (AAX_CString& s) { s.Set (nullptr); },                                                "" },
+        { "operator= text",           [] (AAX_CString& s) { s = nullptr; },                                                    "" },
+        { "Set, host slot",           [] (AAX_CString& s) { static_cast<AAX_IString&> (s).Set (nullptr); },                    "" },
+        { "operator= text, host slot", [] (AAX_CString& s) { static_cast<AAX_IString&> (s) = static_cast<const char*> (nullptr); }, "" },
+        { "operator= host string",    [&] (AAX_CString& s) { s = static_cast<const AAX_IString&> (hostString); },              "" },
+        { "Append",                   [] (AAX_CString& s) { s.Append (nullptr); },                                             "abc" },
+    };
+
+    for (const auto& c : cases)
+    {
+        AAX_CString s ("abc");
+        EXPECT_NO_THROW (c.apply (s)) << c.name;
+        EXPECT_STREQ (s.Get(), c.expected) << c.name;
+        EXPECT_EQ (s.Length(), (uint32_t) std::strlen (c.expected)) << c.name;
+    }
+
+    AAX_CString fromHostString (static_cast<const AAX_IString&> (hostString));
+    EXPECT_EQ (fromHostString.Length(), 0u);
+    EXPECT_STREQ (fromHostString.Get(), "");
+
+    EXPECT_TRUE (AAX_CString ("abc") != nullptr);
+    EXPECT_FALSE (AAX_CString() != nullptr);
 }
 
 TEST (AAXString, EmbeddedZerosSurviveCopiesButNotTheInterface)

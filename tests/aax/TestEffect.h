@@ -21,6 +21,8 @@ namespace kestrane::aaxtest
         void add (AAX_IParameter* parameter)              { mParameterManager.AddParameter (parameter); }
         void registerPacket (AAX_CParamID id, AAX_CFieldIndex field)   { mPacketDispatcher.RegisterPacket (id, field); }
         int32_t chunkedCount() const                      { return mNumChunkedParameters; }
+        int32_t changeCount() const                       { return mNumPlugInChanges; }
+        void setChangeCount (int32_t count)               { mNumPlugInChanges = count; }
         const std::set<std::string>& filtered() const     { return mFilteredParameterIDs; }
         bool hasController() const                        { return Controller() != nullptr && Transport() != nullptr; }
 

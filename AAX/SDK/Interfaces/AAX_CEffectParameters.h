@@ -11,9 +11,12 @@
 #include "AAX_ITransport.h"
 #include "CACFUnknown.h"
 
+#include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
+#include <thread>
 
 class AAX_VAutomationDelegate;
 class AAX_VController;
@@ -117,7 +120,18 @@ private:
     // The parameter count, traced to the host with the given text when it cannot be had.
     AAX_Result CountParameters (const char* failureText, int32_t& count) const;
 
+    // The size that this thread's last GetChunkSize reported, 0 when it asked none.
+    int32_t ChunkSizeReportedToThisThread() const;
+
     std::unique_ptr<AAX_VController> mController;
     std::unique_ptr<AAX_VTransport> mTransport;
     std::unique_ptr<AAX_VAutomationDelegate> mAutomationDelegate;
+
+    // Hosts call the chunk operations from more than one thread, and all of them share
+    // the parser and the size bookkeeping, so they exclude each other. Recursive, so that
+    // an override or a host callback that re-enters one on the same thread cannot deadlock.
+    mutable std::recursive_mutex mChunkMutex;
+
+    // A host sizes its chunk record from the size that it asked for on the same thread.
+    mutable std::map<std::thread::id, int32_t> mChunkSizeByThread;
 };

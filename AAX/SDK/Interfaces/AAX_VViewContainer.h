@@ -2,9 +2,11 @@
 
 #include "AAX_IACFViewContainer.h"
 #include "AAX_IViewContainer.h"
+#include "ACFPtr.h"
 
 /*  The host's view container for the GUI's window. Each interface version is taken
-    by query; the references are given back when the wrapper is deleted, each release
+    by query into an owning pointer, so that a query that throws gives back the versions
+    already taken. The references are given back when the wrapper is deleted, each release
     guarded on its own so that a host that throws a result code from Release is traced
     and the remaining versions are still given back.
 */
@@ -31,7 +33,7 @@ public:
     AAX_Result ForwardV2Third (void* argument) override;
 
 private:
-    AAX_IACFViewContainer* mIViewContainer = nullptr;
-    AAX_IACFViewContainer_V2* mIViewContainerV2 = nullptr;
-    AAX_IACFViewContainer_V3* mIViewContainerV3 = nullptr;
+    ACFPtr<AAX_IACFViewContainer> mIViewContainer;
+    ACFPtr<AAX_IACFViewContainer_V2> mIViewContainerV2;
+    ACFPtr<AAX_IACFViewContainer_V3> mIViewContainerV3;
 };

@@ -65,6 +65,12 @@ public:
         adopt (p);
     }
 
+    // Gives up the held reference without releasing it; the caller owns it from now on.
+    Interface* detach() noexcept
+    {
+        return std::exchange (ptr, nullptr);
+    }
+
     void reset() noexcept
     {
         if (auto* p = std::exchange (ptr, nullptr))

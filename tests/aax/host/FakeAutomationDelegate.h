@@ -25,16 +25,22 @@ namespace kestrane::aaxtest
 
         AAX_Result PostSetValueRequest (AAX_CParamID id, double value) override
         {
+            const std::lock_guard<std::mutex> lock (valuesLock);
             values.push_back (value);
             return answer ("PostSetValueRequest", joinArguments (id));
         }
 
         AAX_Result PostCurrentValue (AAX_CParamID id, double value) override
         {
+            const std::lock_guard<std::mutex> lock (valuesLock);
             values.push_back (value);
             return answer ("PostCurrentValue", joinArguments (id));
         }
 
+        // In the order of their log entries, also when requests come from several threads.
         std::vector<double> values;
+
+    private:
+        std::mutex valuesLock;
     };
 }

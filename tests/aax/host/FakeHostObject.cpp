@@ -73,6 +73,17 @@ namespace kestrane::aaxtest
         else if (enabled.count (key) != 0)
             answer = offered[key];
 
+        if (const auto throwing = throwingQueries.find (key); throwing != throwingQueries.end())
+        {
+            if (throwing->second.afterAnswering && answer != nullptr)
+            {
+                answer->AddRef();
+                *ppOut = answer;
+            }
+
+            throw throwing->second.result;
+        }
+
         if (const auto failing = failingAnswers.find (key); failing != failingAnswers.end())
         {
             if (answer != nullptr)

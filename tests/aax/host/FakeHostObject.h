@@ -3,7 +3,9 @@
 #include "AAX.h"
 #include "IACFUnknown.h"
 
+#include <atomic>
 #include <map>
+#include <mutex>
 #include <set>
 #include <sstream>
 #include <type_traits>
@@ -83,6 +85,10 @@ namespace kestrane::aaxtest
         // (with a reference), as a careless host might.
         void failQueryButAnswer (const acfIID& iid, ACFRESULT r) { failingAnswers[uidKey (iid)] = r; }
 
+        // Makes queries for this ID throw this result code, as a broken host might: before
+        // answering, or after handing out the interface with a reference.
+        void throwOnQuery (const acfIID& iid, ACFRESULT r, bool afterAnswering)   { throwingQueries[uidKey (iid)] = { r, afterAnswering }; }
+
     protected:
         // Registers an interface the object can answer, switched on.
         void offer (const acfIID& iid, IACFUnknown* pointer);
@@ -91,7 +97,12 @@ namespace kestrane::aaxtest
         acfUInt32 addRef();
         acfUInt32 release();
 
-        void record (const std::string& entry)                   { log.push_back (entry); }
+        // Calls may come from several threads at once, as a host's do.
+        void record (const std::string& entry)
+        {
+            const std::lock_guard<std::mutex> lock (logLock);
+            log.push_back (entry);
+        }
 
         // Logs "operation(arguments)" and gives the injected result of the operation, else 0.
         AAX_Result answer (const std::string& operation, const std::string& arguments)
@@ -105,14 +116,18 @@ namespace kestrane::aaxtest
         bool failure (const std::string& operation, AAX_Result& result) const;
 
     private:
+        struct ThrowingQuery { ACFRESULT result; bool afterAnswering; };
+
         std::string kind;
-        int refCount = 1;
+        std::atomic<int> refCount { 1 };
+        std::mutex logLock;
         std::vector<std::string> log;
         std::map<std::string, AAX_Result> failures;
         std::map<std::string, IACFUnknown*> offered;
         std::set<std::string> enabled;
         std::set<std::string> nullAnswers;
         std::map<std::string, ACFRESULT> failingAnswers;
+        std::map<std::string, ThrowingQuery> throwingQueries;
         IACFUnknown* primary = nullptr;
     };
 }

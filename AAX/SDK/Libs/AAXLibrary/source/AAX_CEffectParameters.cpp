@@ -94,8 +94,9 @@ AAX_Result AAX_CEffectParameters::Uninitialize()
     // The parameters go first, while the automation delegate they are registered with still exists.
     mParameterManager.RemoveAllParameters();
 
-    // The dispatcher must not post through a controller that is gone.
+    // Neither the dispatcher nor a parameter added later may reach a wrapper that is gone.
     mPacketDispatcher.Initialize (nullptr, this);
+    mParameterManager.SetAutomationDelegate (nullptr);
 
     mController.reset();
     mAutomationDelegate.reset();
@@ -475,9 +476,10 @@ AAX_Result AAX_CEffectParameters::UpdateParameterNormalizedValue (AAX_CParamID i
     parameter->UpdateNormalizedValue (iValue);
     const auto result = mPacketDispatcher.SetDirty (iParameterID);
 
-    // Not-a-number on either side counts as a change.
+    // Not-a-number on either side counts as a change. After 2^31 changes the count
+    // wraps to negative (unsigned arithmetic, so without signed overflow).
     if (! (iValue == previous))
-        ++mNumPlugInChanges;
+        mNumPlugInChanges = (int32_t) ((uint32_t) mNumPlugInChanges + 1u);
 
     return result;
 }

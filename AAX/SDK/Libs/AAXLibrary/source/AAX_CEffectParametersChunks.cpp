@@ -113,6 +113,8 @@ AAX_Result AAX_CEffectParameters::GetChunkIDFromIndex (int32_t iIndex, AAX_CType
 
 AAX_Result AAX_CEffectParameters::GetChunkSize (AAX_CTypeID iChunkID, uint32_t* oSize) const
 {
+    const std::lock_guard<std::recursive_mutex> lock (mChunkMutex);
+
     if (oSize == nullptr)
         return AAX_ERROR_NULL_OBJECT;
 
@@ -124,6 +126,7 @@ AAX_Result AAX_CEffectParameters::GetChunkSize (AAX_CTypeID iChunkID, uint32_t* 
 
     BuildChunkData();
     mChunkSize = mChunkParser.GetChunkDataSize();
+    mChunkSizeByThread[std::this_thread::get_id()] = mChunkSize;
 
     if (mChunkSize < 0)
         return AAX_ERROR_INCORRECT_CHUNK_SIZE;
@@ -134,6 +137,8 @@ AAX_Result AAX_CEffectParameters::GetChunkSize (AAX_CTypeID iChunkID, uint32_t* 
 
 AAX_Result AAX_CEffectParameters::GetChunk (AAX_CTypeID iChunkID, AAX_SPlugInChunk* oChunk) const
 {
+    const std::lock_guard<std::recursive_mutex> lock (mChunkMutex);
+
     if (iChunkID != controlsChunkID)
         return AAX_ERROR_INVALID_CHUNK_ID;
 
@@ -142,8 +147,11 @@ AAX_Result AAX_CEffectParameters::GetChunk (AAX_CTypeID iChunkID, AAX_SPlugInChu
 
     BuildChunkData();
 
-    // The host sized its record from the last size request; any other size would overrun it.
-    if (mChunkParser.GetChunkDataSize() != mChunkSize || mChunkSize == 0)
+    // The host sized its record from this thread's last size request; any other size would
+    // overrun it. Another thread's request in between does not count.
+    const auto reportedSize = ChunkSizeReportedToThisThread();
+
+    if (mChunkParser.GetChunkDataSize() != reportedSize || reportedSize == 0)
         return AAX_ERROR_INCORRECT_CHUNK_SIZE;
 
     oChunk->fVersion = mChunkParser.GetChunkVersion();
@@ -155,6 +163,8 @@ AAX_Result AAX_CEffectParameters::GetChunk (AAX_CTypeID iChunkID, AAX_SPlugInChu
 
 AAX_Result AAX_CEffectParameters::SetChunk (AAX_CTypeID iChunkID, const AAX_SPlugInChunk* iChunk)
 {
+    const std::lock_guard<std::recursive_mutex> lock (mChunkMutex);
+
     if (iChunkID != controlsChunkID)
         return AAX_ERROR_INVALID_CHUNK_ID;
 
@@ -215,6 +225,8 @@ AAX_Result AAX_CEffectParameters::SetChunk (AAX_CTypeID iChunkID, const AAX_SPlu
 
 AAX_Result AAX_CEffectParameters::CompareActiveChunk (const AAX_SPlugInChunk* iChunkP, AAX_CBoolean* oIsEqual) const
 {
+    const std::lock_guard<std::recursive_mutex> lock (mChunkMutex);
+
     if (iChunkP == nullptr || oIsEqual == nullptr)
         return AAX_ERROR_NULL_OBJECT;
 
@@ -246,6 +258,12 @@ AAX_Result AAX_CEffectParameters::CompareActiveChunk (const AAX_SPlugInChunk* iC
         *oIsEqual = 1;
 
     return AAX_SUCCESS;
+}
+
+int32_t AAX_CEffectParameters::ChunkSizeReportedToThisThread() const
+{
+    const auto found = mChunkSizeByThread.find (std::this_thread::get_id());
+    return found != mChunkSizeByThread.end() ? found->second : 0;
 }
 
 void AAX_CEffectParameters::BuildChunkData() const

@@ -12,15 +12,21 @@ namespace
     {
         return std::strcmp (a, b) == 0;
     }
+
+    // A null text is read as the empty text, wherever a text comes in.
+    const char* textOrEmpty (const char* text)
+    {
+        return text != nullptr ? text : "";
+    }
 }
 
 AAX_CString::AAX_CString (const char* text)
-    : mString (text != nullptr ? text : "")
+    : mString (textOrEmpty (text))
 {
 }
 
 AAX_CString::AAX_CString (const AAX_IString& other)
-    : mString (other.Get())
+    : mString (textOrEmpty (other.Get()))
 {
 }
 
@@ -31,7 +37,7 @@ const char* AAX_CString::CString() const    { return mString.c_str(); }
 
 void AAX_CString::Set (const char* text)
 {
-    mString.assign (text);
+    mString.assign (textOrEmpty (text));
 }
 
 AAX_CString& AAX_CString::operator= (const char* text)
@@ -43,7 +49,7 @@ AAX_CString& AAX_CString::operator= (const char* text)
 AAX_CString& AAX_CString::operator= (const AAX_IString& other)
 {
     if (&other != this)
-        mString.assign (other.Get());
+        mString.assign (textOrEmpty (other.Get()));
 
     return *this;
 }
@@ -58,7 +64,7 @@ AAX_CString& AAX_CString::operator= (const AAX_CString& other)
 
 bool AAX_CString::operator== (const AAX_CString& other) const   { return textsEqual (Get(), other.Get()); }
 bool AAX_CString::operator!= (const AAX_CString& other) const   { return ! textsEqual (Get(), other.Get()); }
-bool AAX_CString::operator!= (const char* text) const           { return ! textsEqual (Get(), text); }
+bool AAX_CString::operator!= (const char* text) const           { return ! textsEqual (Get(), textOrEmpty (text)); }
 
 char& AAX_CString::operator[] (uint32_t index)                  { return mString[index]; }
 const char& AAX_CString::operator[] (uint32_t index) const      { return mString[index]; }
@@ -70,7 +76,7 @@ void AAX_CString::Clear()
 
 AAX_CString& AAX_CString::Append (const char* text)
 {
-    mString.append (text);
+    mString.append (textOrEmpty (text));
     return *this;
 }
 

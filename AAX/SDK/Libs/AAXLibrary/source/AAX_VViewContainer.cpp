@@ -4,24 +4,15 @@
 #include "AAX_Errors.h"
 #include "ACFUtils.h"
 
-#include <utility>
-
 namespace
 {
-    template <typename Interface>
-    void queryInto (IACFUnknown* hostUnknown, const acfIID& iid, Interface*& member)
-    {
-        ACF::ResetInterface (&member);
-        hostUnknown->QueryInterface (iid, reinterpret_cast<void**> (&member));
-    }
-
     // Gives one held reference back; a result code thrown by the host is traced, not passed on.
     template <typename Interface>
-    void detach (Interface*& member, const char* failureText) noexcept
+    void detach (ACFPtr<Interface>& member, const char* failureText) noexcept
     {
         try
         {
-            if (auto* held = std::exchange (member, nullptr))
+            if (auto* held = member.detach())
                 held->Release();
         }
         catch (ACFRESULT result)
@@ -39,9 +30,9 @@ AAX_VViewContainer::AAX_VViewContainer (IACFUnknown* hostUnknown)
     if (hostUnknown == nullptr)
         return;
 
-    queryInto (hostUnknown, IID_IAAXViewContainerV1, mIViewContainer);
-    queryInto (hostUnknown, IID_IAAXViewContainerV2, mIViewContainerV2);
-    queryInto (hostUnknown, IID_IAAXViewContainerV3, mIViewContainerV3);
+    hostUnknown->QueryInterface (IID_IAAXViewContainerV1, mIViewContainer.receive());
+    hostUnknown->QueryInterface (IID_IAAXViewContainerV2, mIViewContainerV2.receive());
+    hostUnknown->QueryInterface (IID_IAAXViewContainerV3, mIViewContainerV3.receive());
 }
 
 AAX_VViewContainer::~AAX_VViewContainer()
@@ -53,61 +44,61 @@ AAX_VViewContainer::~AAX_VViewContainer()
 
 int32_t AAX_VViewContainer::ContainerType()
 {
-    return mIViewContainer != nullptr ? mIViewContainer->GetType() : 0;
+    return mIViewContainer ? mIViewContainer->GetType() : 0;
 }
 
 void* AAX_VViewContainer::ContainerPointer()
 {
-    return mIViewContainer != nullptr ? mIViewContainer->GetPtr() : nullptr;
+    return mIViewContainer ? mIViewContainer->GetPtr() : nullptr;
 }
 
 AAX_Result AAX_VViewContainer::GetModifiers (uint32_t* outModifiers)
 {
-    return mIViewContainer != nullptr ? mIViewContainer->GetModifiers (outModifiers) : AAX_Result (AAX_ERROR_UNIMPLEMENTED);
+    return mIViewContainer ? mIViewContainer->GetModifiers (outModifiers) : AAX_Result (AAX_ERROR_UNIMPLEMENTED);
 }
 
 AAX_Result AAX_VViewContainer::SetViewSize (AAX_Point& inSize)
 {
     // Without a container there is nobody to refuse the size: report success.
-    return mIViewContainer != nullptr ? mIViewContainer->SetViewSize (inSize) : AAX_Result (AAX_SUCCESS);
+    return mIViewContainer ? mIViewContainer->SetViewSize (inSize) : AAX_Result (AAX_SUCCESS);
 }
 
 AAX_Result AAX_VViewContainer::HandleParameterMouseDown (AAX_CParamID inParamID, uint32_t inModifiers)
 {
-    return mIViewContainer != nullptr ? mIViewContainer->HandleParameterMouseDown (inParamID, inModifiers) : AAX_Result (AAX_ERROR_UNIMPLEMENTED);
+    return mIViewContainer ? mIViewContainer->HandleParameterMouseDown (inParamID, inModifiers) : AAX_Result (AAX_ERROR_UNIMPLEMENTED);
 }
 
 AAX_Result AAX_VViewContainer::HandleParameterMouseDrag (AAX_CParamID inParamID, uint32_t inModifiers)
 {
-    return mIViewContainer != nullptr ? mIViewContainer->HandleParameterMouseDrag (inParamID, inModifiers) : AAX_Result (AAX_ERROR_UNIMPLEMENTED);
+    return mIViewContainer ? mIViewContainer->HandleParameterMouseDrag (inParamID, inModifiers) : AAX_Result (AAX_ERROR_UNIMPLEMENTED);
 }
 
 AAX_Result AAX_VViewContainer::HandleParameterMouseUp (AAX_CParamID inParamID, uint32_t inModifiers)
 {
-    return mIViewContainer != nullptr ? mIViewContainer->HandleParameterMouseUp (inParamID, inModifiers) : AAX_Result (AAX_ERROR_UNIMPLEMENTED);
+    return mIViewContainer ? mIViewContainer->HandleParameterMouseUp (inParamID, inModifiers) : AAX_Result (AAX_ERROR_UNIMPLEMENTED);
 }
 
 AAX_Result AAX_VViewContainer::ForwardV3First (void* argument)
 {
-    return mIViewContainerV3 != nullptr ? mIViewContainerV3->HostOpV3First (argument) : AAX_Result (AAX_ERROR_UNIMPLEMENTED);
+    return mIViewContainerV3 ? mIViewContainerV3->HostOpV3First (argument) : AAX_Result (AAX_ERROR_UNIMPLEMENTED);
 }
 
 AAX_Result AAX_VViewContainer::ForwardV3Second (void* argument)
 {
-    return mIViewContainerV3 != nullptr ? mIViewContainerV3->HostOpV3Second (argument) : AAX_Result (AAX_ERROR_UNIMPLEMENTED);
+    return mIViewContainerV3 ? mIViewContainerV3->HostOpV3Second (argument) : AAX_Result (AAX_ERROR_UNIMPLEMENTED);
 }
 
 AAX_Result AAX_VViewContainer::ForwardV2First (void* argument)
 {
-    return mIViewContainerV2 != nullptr ? mIViewContainerV2->HostOpV2First (argument) : AAX_Result (AAX_ERROR_UNIMPLEMENTED);
+    return mIViewContainerV2 ? mIViewContainerV2->HostOpV2First (argument) : AAX_Result (AAX_ERROR_UNIMPLEMENTED);
 }
 
 AAX_Result AAX_VViewContainer::ForwardV2Second (void* argument)
 {
-    return mIViewContainerV2 != nullptr ? mIViewContainerV2->HostOpV2Second (argument) : AAX_Result (AAX_ERROR_UNIMPLEMENTED);
+    return mIViewContainerV2 ? mIViewContainerV2->HostOpV2Second (argument) : AAX_Result (AAX_ERROR_UNIMPLEMENTED);
 }
 
 AAX_Result AAX_VViewContainer::ForwardV2Third (void* argument)
 {
-    return mIViewContainerV2 != nullptr ? mIViewContainerV2->HostOpV2Third (argument) : AAX_Result (AAX_ERROR_UNIMPLEMENTED);
+    return mIViewContainerV2 ? mIViewContainerV2->HostOpV2Third (argument) : AAX_Result (AAX_ERROR_UNIMPLEMENTED);
 }
