@@ -1,5 +1,7 @@
 #include "SavedStateText.h"
 
+#include <cstring>
+
 namespace SavedStateText
 {
     namespace
@@ -36,9 +38,12 @@ namespace SavedStateText
             return true;
         }
 
-        // Moves past the next occurrence of the terminator; false when there is none.
-        bool skipPast (Pointer& p, const char* terminator) noexcept
+        // p is on an opener ("<!--", "<?", ...). Moves past the next terminator after it,
+        // searching from where JUCE's parser searches, so that "<!-->" does not count as a
+        // whole comment; false when there is none.
+        bool skipPast (Pointer& p, const char* opener, const char* terminator) noexcept
         {
+            p += (int) std::strlen (opener);
             const auto index = p.indexOf (juce::CharPointer_ASCII (terminator));
 
             if (index < 0)
@@ -197,22 +202,22 @@ namespace SavedStateText
 
             if (startsWith (p, "<!--"))
             {
-                if (! skipPast (p, "-->"))
+                if (! skipPast (p, "<!--", "-->"))
                     return false;
             }
             else if (p[1] == '?')
             {
-                if (! skipPast (p, "?>"))
+                if (! skipPast (p, "<?", "?>"))
                     return false;
             }
             else if (startsWith (p, "<![CDATA["))
             {
-                if (depth == 0 || ! skipPast (p, "]]>"))
+                if (depth == 0 || ! skipPast (p, "<![CDATA[", "]]>"))
                     return false;
             }
             else if (p[1] == '/')
             {
-                if (depth == 0 || ! skipPast (p, ">"))
+                if (depth == 0 || ! skipPast (p, "</", ">"))
                     return false;
 
                 if (--depth == 0)

@@ -518,6 +518,10 @@ TEST (ProcessorState, XmlShapesOutsideOurOwnChangeNothing)
         { "unquoted attribute value", head + R"(<PARAMETERS><PARAM id=mix value="33.0"/></PARAMETERS>)" },
         { "text before the root", head + R"(x<PARAMETERS><PARAM id="mix" value="33.0"/></PARAMETERS>)" },
         { "unterminated comment", head + R"(<PARAMETERS><PARAM id="mix" value="33.0"/><!-- </PARAMETERS>)" },
+        { "comment that only looks closed, hiding deep nesting",
+          head + "<PARAMETERS><!--></PARAMETERS>-->" + atDepth (SavedStateText::maxElementDepth + 1).substr (head.size() + 12) },
+        { "instruction that only looks closed, hiding deep nesting",
+          head + "<PARAMETERS><?></PARAMETERS>?>" + atDepth (SavedStateText::maxElementDepth + 1).substr (head.size() + 12) },
     };
 
     for (const auto& [what, text] : refused)
