@@ -3,6 +3,7 @@
 #include "AudioMath.h"
 #include "OVKestraneAudioProcessorEditor.h"
 #include "ParameterIds.h"
+#include "SavedStateText.h"
 
 OVKestraneAudioProcessor::OVKestraneAudioProcessor()
     : juce::AudioProcessor (BusesProperties()
@@ -192,7 +193,15 @@ void OVKestraneAudioProcessor::setStateInformation (const void* data, int sizeIn
     if (data == nullptr)
         return;
 
-    const auto xml = getXmlFromBinary (data, sizeInBytes);
+    // What getXmlFromBinary would parse, checked first: JUCE's parser recurses once per
+    // level of nesting and takes a text cut short inside the root's start tag for an
+    // empty root, which would reset every parameter.
+    const auto text = SavedStateText::fromBinary (data, sizeInBytes);
+
+    if (! SavedStateText::isCompleteAndShallow (text))
+        return;
+
+    const auto xml = juce::parseXML (text);
 
     if (xml == nullptr || ! xml->hasTagName (parameters.state.getType()))
         return;
@@ -207,6 +216,15 @@ bool OVKestraneAudioProcessor::sanitiseRestoredState (juce::ValueTree& state) co
 {
     if (! state.isValid())
         return false;
+
+    // The root's tag is accepted in any letter case, but the tree keeps its own type, so
+    // that later saves still write "PARAMETERS".
+    if (state.getType() != parameters.state.getType())
+    {
+        juce::ValueTree renamed (parameters.state.getType());
+        renamed.copyPropertiesAndChildrenFrom (state, nullptr);
+        state = renamed;
+    }
 
     // A value that is not a finite number would reach the engine as NaN or infinity:
     // such an entry keeps the parameter's current value instead.
@@ -242,8 +260,11 @@ void OVKestraneAudioProcessor::parameterChanged (const juce::String&, float)
 
 void OVKestraneAudioProcessor::updateParameters()
 {
+    // A value that is not a finite number never reaches the engine, whatever path it
+    // took into the parameter tree: the engine keeps that parameter's last value.
     for (size_t i = 0; i < rawValues.size(); ++i)
-        engine.setParameter ((int) i, rawValues[i]->load());
+        if (const auto value = rawValues[i]->load(); std::isfinite (value))
+            engine.setParameter ((int) i, value);
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

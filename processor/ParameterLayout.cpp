@@ -1,3 +1,5 @@
+#include "AudioMath.h"
+#include "FiniteParameter.h"
 #include "OVKestraneAudioProcessor.h"
 #include "ParameterIds.h"
 #include "ParameterText.h"
@@ -8,11 +10,11 @@ namespace
     using ToText = std::function<juce::String (float, int)>;
     using FromText = std::function<float (const juce::String&)>;
 
-    std::unique_ptr<juce::AudioParameterFloat> makeFloat (const juce::String& id, const juce::String& name,
+    std::unique_ptr<FiniteAudioParameterFloat> makeFloat (const juce::String& id, const juce::String& name,
                                                           float start, float end, float step, float defaultValue,
                                                           ToText toText, FromText fromText)
     {
-        return std::make_unique<juce::AudioParameterFloat> (
+        return std::make_unique<FiniteAudioParameterFloat> (
             juce::ParameterID { id, 1 }, name,
             juce::NormalisableRange<float> (start, end, step),
             defaultValue,
@@ -22,9 +24,9 @@ namespace
                         .withValueFromStringFunction (std::move (fromText)));
     }
 
-    std::unique_ptr<juce::AudioParameterBool> makeSwitch (const juce::String& id, const juce::String& name)
+    std::unique_ptr<FiniteAudioParameterBool> makeSwitch (const juce::String& id, const juce::String& name)
     {
-        return std::make_unique<juce::AudioParameterBool> (juce::ParameterID { id, 1 }, name, true);
+        return std::make_unique<FiniteAudioParameterBool> (juce::ParameterID { id, 1 }, name, true);
     }
 }
 
@@ -40,7 +42,7 @@ juce::AudioProcessorValueTreeState::ParameterLayout OVKestraneAudioProcessor::cr
     // called; the engine does not exist yet while the layout is built.
     const ToText divisionName = [this] (float value, int)
     {
-        const auto index = juce::jlimit (0, SliceEngine::numDivisions - 1, static_cast<int> (value));
+        const auto index = juce::jlimit (0, SliceEngine::numDivisions - 1, truncToInt (value));
         return juce::String::fromUTF8 (engine.divisionNames[(size_t) index]);
     };
     const FromText divisionIndex = [this] (const juce::String& text)

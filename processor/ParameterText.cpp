@@ -1,7 +1,39 @@
 #include "ParameterText.h"
 
+#include "AudioMath.h"
+
 namespace ParameterText
 {
+    namespace
+    {
+        // Whether the text, after white space and an optional sign, starts with a digit or
+        // with a decimal point followed by one. JUCE's own reader also takes "nan" and "inf"
+        // for numbers; for a value typed by a user they are not.
+        bool beginsWithNumber (const juce::String& text)
+        {
+            auto p = text.getCharPointer().findEndOfWhitespace();
+
+            if (*p == '+' || *p == '-')
+                ++p;
+
+            if (*p == '.')
+                ++p;
+
+            return juce::CharacterFunctions::isDigit (*p);
+        }
+
+        double leadingNumber (const juce::String& text)
+        {
+            if (! beginsWithNumber (text))
+                return 0.0;
+
+            // A number too large for a double reads as an infinity, which the range then
+            // limits to its end; only a NaN is not a value at all.
+            const auto value = text.getDoubleValue();
+            return value == value ? value : 0.0;
+        }
+    }
+
     juce::String formatWholeNumber (float value)
     {
         return juce::String (value, 0);
@@ -9,7 +41,7 @@ namespace ParameterText
 
     juce::String formatTwoDecimals (float value)
     {
-        if (static_cast<int> (value * 100.0f) == 0)
+        if (truncToInt (value * 100.0f) == 0)
             return "0";
 
         return juce::String (value, 2);
@@ -25,14 +57,14 @@ namespace ParameterText
 
     float parseNumber (const juce::String& text)
     {
-        return static_cast<float> (text.getDoubleValue());
+        return static_cast<float> (leadingNumber (text));
     }
 
     float parseFrequency (const juce::String& text)
     {
         // The value box shows "8.00 kHz": typing that back must mean 8000 Hz.
         if (text.trimEnd().endsWithIgnoreCase ("kHz"))
-            return static_cast<float> (text.getDoubleValue() * 1000.0);
+            return static_cast<float> (leadingNumber (text) * 1000.0);
 
         return parseNumber (text);
     }

@@ -14,7 +14,9 @@ namespace ParameterText
     /** "500 Hz" up to "1000 Hz", then "1.00 kHz" up to "12.00 kHz". */
     juce::String formatFrequency (float value);
 
-    /** The text's leading number, in the parameter's own unit; 0 when there is none. */
+    /** The text's leading number, in the parameter's own unit; 0 when the text does not
+        begin with digits ("nan", "inf", "abc"). A number too large to hold is an infinity,
+        which the parameter's range limits to its end. */
     float parseNumber (const juce::String& text);
 
     /** Like parseNumber, but a text ending in "kHz" is read as kilohertz. */

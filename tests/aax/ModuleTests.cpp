@@ -2,6 +2,7 @@
 // registered, its effect and GUI created through the registered creation procedures.
 
 #include "AAXModuleLoader.h"
+#include "AAX_CChunkDataParser.h"
 #include "AAX_IACFEffectGUI.h"
 #include "AAX_IACFEffectParameters.h"
 #include "AAX_CString.h"
@@ -15,7 +16,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -47,6 +50,22 @@ namespace
                                                     "Fade Volume", "Fade Mix", "Stereo Width", "Stereo Mix",
                                                     "Master Bypass" };
 
+    // The algorithm context of JUCE's AAX client for an effect without MIDI: one pointer
+    // per field, in the order of the field indices its component descriptions add.
+    struct AlgorithmContext
+    {
+        const float* const* inputs;     // AddAudioIn(0)
+        float* const* outputs;          // AddAudioOut(1)
+        int32_t* bufferSize;            // AddAudioBufferLength(2)
+        int32_t* bypass;                // AddDataInPort(3,4,...)
+        void* instance;                 // AddPrivateData(4,8,...), filled by ResetFieldData
+        int32_t* prepared;              // AddPrivateData(5,4,...)
+        float* const* meterTaps;        // AddPrivateData(6,8,...)
+        int32_t* sideChain;             // AddPrivateData(7,8,...)
+    };
+
+    constexpr AAX_CFieldIndex instanceFieldIndex = 4;
+
     // One effect instance as the host holds it: the interface it queried, the controller
     // it initialized it with.
     struct HostedEffect
@@ -54,6 +73,7 @@ namespace
         AAX_IACFEffectParameters_V4* effect = nullptr;
         FakeController* controller = nullptr;
         FakeAutomationDelegate* automation = nullptr;
+        std::vector<uint64_t> instanceData;   // the host's private data block for the instance field
 
         AAX_IACFEffectParameters_V4* operator->() const   { return effect; }
 
@@ -89,6 +109,32 @@ namespace
                     }
                 }
             }
+        }
+
+        // Runs one stereo block of a steady tone through the component's processing
+        // procedure, as the host's audio engine does, and returns its output.
+        std::vector<std::vector<float>> processBlock (AAX_CProcessProc process, int32_t numSamples = 512)
+        {
+            if (instanceData.empty())
+            {
+                instanceData.assign (1, 0);
+                EXPECT_EQ (effect->ResetFieldData (instanceFieldIndex, instanceData.data(), 8), 0);
+            }
+
+            std::vector<std::vector<float>> in (2, std::vector<float> ((size_t) numSamples));
+            std::vector<std::vector<float>> out (2, std::vector<float> ((size_t) numSamples, 0.0f));
+
+            for (size_t c = 0; c < 2; ++c)
+                for (size_t i = 0; i < (size_t) numSamples; ++i)
+                    in[c][i] = 0.5f * std::sin (0.05f * (float) i + (float) c);
+
+            const float* inputs[] { in[0].data(), in[1].data() };
+            float* outputs[] { out[0].data(), out[1].data() };
+            int32_t bufferSize = numSamples, bypass = 0, prepared = 1, sideChain = 0;
+            AlgorithmContext context { inputs, outputs, &bufferSize, &bypass, instanceData.data(), &prepared, nullptr, &sideChain };
+            void* const instances[] { &context };
+            process (instances, instances + 1);
+            return out;
         }
 
         std::vector<char> fetchChunk (AAX_CTypeID id) const
@@ -162,6 +208,51 @@ namespace
             hosted.automation = host.objectsOfType<FakeAutomationDelegate>().back();
             EXPECT_EQ (hosted.effect->Initialize (hosted.controller->unknown()), 0);
             return hosted;
+        }
+
+        // The processing procedure of the stereo component, once its fields are known to
+        // be laid out as AlgorithmContext expects.
+        AAX_CProcessProc stereoProcess()
+        {
+            auto& descriptor = registerEffect();
+
+            for (auto* candidate : host.objectsOfType<FakeComponentDescriptor>())
+            {
+                if (descriptor.components.size() < 2
+                     || static_cast<IACFUnknown*> (static_cast<AAX_IACFComponentDescriptor_V3*> (candidate)) != descriptor.components[1])
+                    continue;
+
+                for (const auto* field : { "AddAudioIn(0)", "AddAudioOut(1)", "AddAudioBufferLength(2)", "AddDataInPort(3,4,",
+                                           "AddPrivateData(4,8,", "AddPrivateData(5,4,", "AddPrivateData(6,8,", "AddPrivateData(7,8," })
+                    EXPECT_EQ (candidate->countInLog (field), 1u) << field;
+
+                EXPECT_EQ (candidate->countInLog ("Add"), 9u) << "one more field than the context holds";
+                return candidate->lastNativeProc;
+            }
+
+            ADD_FAILURE() << "no stereo component";
+            return nullptr;
+        }
+
+        static ::testing::AssertionResult finiteAndAudible (const std::vector<std::vector<float>>& block)
+        {
+            for (size_t c = 0; c < block.size(); ++c)
+            {
+                double sum = 0.0;
+
+                for (auto sample : block[c])
+                {
+                    if (! std::isfinite (sample))
+                        return ::testing::AssertionFailure() << "channel " << c << " holds " << sample;
+
+                    sum += (double) sample * sample;
+                }
+
+                if (std::sqrt (sum / (double) block[c].size()) < 0.01)
+                    return ::testing::AssertionFailure() << "channel " << c << " is silent";
+            }
+
+            return ::testing::AssertionSuccess();
         }
 
         static void destroy (HostedEffect& hosted)
@@ -489,4 +580,112 @@ TEST_F (KestraneAAXModule, GuiOpensAndClosesItsEditor)
     EXPECT_EQ (guiController->getRefCount(), 1);
 
     destroy (hosted);
+}
+
+// A host may hand over any double. JUCE's AAX client gives it to the plug-in's parameter
+// and to the library's parameter object at once; the plug-in's parameter refuses NaN,
+// while both the library's taper and JUCE's range bring an infinity to the nearer end.
+TEST_F (KestraneAAXModule, NonFiniteNormalizedValuesFromTheHost)
+{
+    auto hosted = createEffect();
+    const auto process = stereoProcess();
+
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    struct Case { const char* id; double known; double given; double expected; };   // expected NaN: the known value
+    const Case cases[] { { "mix", 0.25, nan, nan }, { "filterFreq", 0.25, -nan, nan }, { "stutterTimeBpm", 0.25, nan, nan },
+                         { "stutterSync", 0.0, nan, nan }, { "mix", 0.25, inf, 1.0 }, { "fadeVol", 0.25, -inf, 0.0 } };
+
+    for (const auto& c : cases)
+    {
+        // A known value first, confirmed by the host.
+        EXPECT_EQ (hosted->SetParameterNormalizedValue (c.id, c.known), 0);
+        hosted.confirmSetRequests();
+        const auto known = hosted.value (c.id);
+        EXPECT_NEAR (known, c.known, 0.02) << c.id;
+        const auto expected = std::isnan (c.expected) ? known : c.expected;
+
+        // The host's value, then its confirmation of whatever the effect asked for.
+        EXPECT_EQ (hosted->SetParameterNormalizedValue (c.id, c.given), 0) << c.id;
+        EXPECT_DOUBLE_EQ (hosted.value (c.id), expected) << c.id << " given " << c.given;
+        hosted.confirmSetRequests();
+        EXPECT_DOUBLE_EQ (hosted.value (c.id), expected) << c.id << " given " << c.given << ", confirmed";
+
+        AAX_CString text;
+        EXPECT_EQ (hosted->GetParameterStringFromValue (c.id, hosted.value (c.id), &text, 31), 0);
+        EXPECT_STRNE (text.Get(), "") << c.id;
+
+        if (process != nullptr)
+            EXPECT_TRUE (finiteAndAudible (hosted.processBlock (process))) << c.id << " given " << c.given;
+    }
+
+    destroy (hosted);
+}
+
+// A saved controls chunk whose entries are not finite numbers: those entries are skipped,
+// every other entry still applies.
+TEST_F (KestraneAAXModule, ControlsChunkSkipsEntriesThatAreNotFinite)
+{
+    auto source = createEffect();
+    auto target = createEffect();
+    const auto process = stereoProcess();
+
+    for (const auto& [id, value] : std::vector<std::pair<std::string, double>> { { "mix", 0.25 }, { "filterFreq", 0.5 }, { "fadeVol", 0.5 },
+                                                                                 { "stutterSync", 0.0 }, { "stereoMix", 0.9 } })
+        EXPECT_EQ (source->SetParameterNormalizedValue (id.c_str(), value), 0);
+
+    source.confirmSetRequests();
+
+    for (const auto& [id, value] : std::vector<std::pair<std::string, double>> { { "mix", 0.75 }, { "filterFreq", 0.1 }, { "fadeVol", 0.2 },
+                                                                                 { "stutterSync", 1.0 } })
+        EXPECT_EQ (target->SetParameterNormalizedValue (id.c_str(), value), 0);
+
+    target.confirmSetRequests();
+
+    // The source's chunk, rewritten with three entries that are not finite.
+    auto saved = source.fetchChunk (controlsChunkID);
+    AAX_CChunkDataParser reader, writer;
+    reader.LoadChunk (reinterpret_cast<AAX_SPlugInChunk*> (saved.data()));
+
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    const std::vector<std::pair<std::string, double>> broken { { "mix", nan }, { "filterFreq", inf }, { "stutterSync", -inf } };
+
+    for (size_t i = 0; i < 15; ++i)
+    {
+        double value = 0.0;
+        EXPECT_TRUE (reader.FindDouble (parameterIDs[i].c_str(), &value)) << parameterIDs[i];
+
+        for (const auto& [id, replacement] : broken)
+            if (id == parameterIDs[i])
+                value = replacement;
+
+        writer.AddDouble (parameterIDs[i].c_str(), value);
+    }
+
+    std::vector<char> record (sizeof (AAX_SPlugInChunkHeader) + (size_t) writer.GetChunkDataSize() + 4, 0);
+    EXPECT_EQ (writer.GetChunkData (reinterpret_cast<AAX_SPlugInChunk*> (record.data())), 0);
+
+    std::vector<double> before;
+
+    for (size_t i = 0; i < 15; ++i)
+        before.push_back (target.value (parameterIDs[i]));
+
+    target.automation->clearLog();
+    target.automation->values.clear();
+    EXPECT_EQ (target->SetChunk (controlsChunkID, reinterpret_cast<AAX_SPlugInChunk*> (record.data())), 0);
+    EXPECT_EQ (target.automation->countInLog ("PostSetValueRequest("), 12u);
+    target.confirmSetRequests();
+
+    for (size_t i = 0; i < 15; ++i)
+    {
+        const auto& id = parameterIDs[i];
+        const bool skipped = std::any_of (broken.begin(), broken.end(), [&] (const auto& entry) { return entry.first == id; });
+        EXPECT_FLOAT_EQ ((float) target.value (id), (float) (skipped ? before[i] : source.value (id))) << id;
+    }
+
+    EXPECT_NEAR (target.value ("fadeVol"), 0.5, 0.01);
+    if (process != nullptr)
+        EXPECT_TRUE (finiteAndAudible (target.processBlock (process)));
+
+    destroy (target);
+    destroy (source);
 }

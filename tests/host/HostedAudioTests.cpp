@@ -1,7 +1,10 @@
 #include "HostedKestrane.h"
+#include "HostileParameterTexts.h"
 
 #include "OVKestraneAudioProcessor.h"
 
+#include <cmath>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -151,6 +154,45 @@ namespace
 
     class HostedAudio : public HostedKestrane,
                         public ::testing::WithParamInterface<AudioCase> {};
+
+    using HostedHostileInput = HostedKestrane;
+
+    ::testing::AssertionResult finiteAndAudible (const juce::AudioBuffer<float>& output)
+    {
+        for (int c = 0; c < output.getNumChannels(); ++c)
+            for (int i = 0; i < output.getNumSamples(); ++i)
+                if (! std::isfinite (output.getSample (c, i)))
+                    return ::testing::AssertionFailure() << "sample " << i << " of channel " << c << " is " << output.getSample (c, i);
+
+        for (int c = 0; c < output.getNumChannels(); ++c)
+            if (output.getRMSLevel (c, output.getNumSamples() / 2, output.getNumSamples() / 2) < 0.01f)
+                return ::testing::AssertionFailure() << "channel " << c << " is silent";
+
+        return ::testing::AssertionSuccess();
+    }
+
+    // Every stage of the wet path in use, so that a broken value of any parameter is heard.
+    const std::vector<std::pair<const char*, const char*>> wetStages {
+        { "filterMix", "60" }, { "fadeMix", "-50" }, { "stereoMix", "70" }, { "stereoWidth", "80" },
+    };
+
+    // The plug-in's own value of a parameter, as the component state a host saves holds it.
+    float savedValue (juce::AudioPluginInstance& instance, const juce::String& id)
+    {
+        juce::MemoryBlock hostState, component;
+        instance.getStateInformation (hostState);
+
+        if (const auto xml = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize()))
+            if (auto* element = xml->getChildByName ("IComponent"))
+                component.fromBase64Encoding (element->getAllSubText());
+
+        if (const auto state = juce::AudioProcessor::getXmlFromBinary (component.getData(), (int) component.getSize()))
+            if (auto* param = state->getChildByAttribute ("id", id))
+                return (float) param->getDoubleAttribute ("value", std::numeric_limits<double>::quiet_NaN());
+
+        ADD_FAILURE() << "no saved value for " << id;
+        return std::numeric_limits<float>::quiet_NaN();
+    }
 }
 
 TEST_P (HostedAudio, ModuleOutputEqualsTheProcessorDrivenDirectly)
@@ -196,3 +238,110 @@ TEST_P (HostedAudio, ModuleOutputEqualsTheProcessorDrivenDirectly)
 
 INSTANTIATE_TEST_SUITE_P (Vst3Host, HostedAudio, ::testing::ValuesIn (audioCases),
                           [] (const ::testing::TestParamInfo<AudioCase>& testCase) { return std::string (testCase.param.name); });
+
+// Texts that JUCE reads as NaN or infinities, entered through the host into each numeric
+// parameter: the value is 0 brought into the range (or the range end for a number too
+// large), and the module sounds exactly like the processor driven directly.
+TEST_F (HostedHostileInput, TextsThatAreNotNumbersKeepTheOutputFiniteAndAudible)
+{
+    const AudioCase c { "hostile", true, 120.0, 48000.0, 512, 2, {} };
+    const auto fullSignal = makeSignal (2, c.sampleRate);
+    juce::AudioBuffer<float> signal (2, 12000);
+
+    for (int ch = 0; ch < 2; ++ch)
+        signal.copyFrom (ch, 0, fullSignal, ch, 0, signal.getNumSamples());
+
+    for (const auto* id : numericParameterIds)
+    {
+        const auto hosted = createInstance (c.sampleRate, c.blockSize);
+        ASSERT_NE (hosted, nullptr);
+        OVKestraneAudioProcessor direct;
+
+        for (const auto& [stageId, text] : wetStages)
+        {
+            auto* parameter = findParameter (*hosted, stageId);
+            ASSERT_NE (parameter, nullptr);
+            parameter->setValueNotifyingHost (parameter->getValueForText (text));
+            direct.parameters.getParameter (stageId)->setValueNotifyingHost (parameter->getValueForText (text));
+        }
+
+        auto* parameter = findParameter (*hosted, id);
+        auto* own = direct.parameters.getParameter (id);
+        ASSERT_NE (parameter, nullptr);
+        const auto& range = own->getNormalisableRange();
+
+        for (const auto& hostile : hostileParameterTexts)
+        {
+            SCOPED_TRACE (juce::String (id) + " <- \"" + hostile.text + "\"");
+            const auto expected = range.snapToLegalValue (juce::jlimit (range.start, range.end, hostile.number));
+            const auto normalised = parameter->getValueForText (hostile.text);
+
+            EXPECT_FLOAT_EQ (normalised, own->convertTo0to1 (expected));
+            parameter->setValueNotifyingHost (normalised);
+            own->setValueNotifyingHost (normalised);
+
+            // Once the module has played, the value reaches its processor with the next block.
+            const auto fromModule = render (*hosted, c, signal, true);
+            EXPECT_FLOAT_EQ (savedValue (*hosted, id), expected);
+            EXPECT_TRUE (finiteAndAudible (fromModule));
+            EXPECT_TRUE (sampleForSampleEqual (fromModule, render (direct, c, signal, true)));
+        }
+    }
+}
+
+// The host's own normalised value, NaN or infinite, set as a host sets it: through JUCE's
+// VST3 hosting, which hands it to the plug-in's controller at once and to its processor
+// with the next block. The plug-in keeps its value for NaN; JUCE's controller and range
+// bring an infinity to the nearer end. JUCE's host keeps reporting the value it set
+// until it reads the controller again, as it does after restoring a state.
+TEST_F (HostedHostileInput, NonFiniteNormalisedValuesFromTheHost)
+{
+    const AudioCase c { "hostile", true, 120.0, 48000.0, 512, 2, {} };
+    const auto fullSignal = makeSignal (2, c.sampleRate);
+    juce::AudioBuffer<float> signal (2, 12000);
+
+    for (int ch = 0; ch < 2; ++ch)
+        signal.copyFrom (ch, 0, fullSignal, ch, 0, signal.getNumSamples());
+
+    const auto nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    struct Case { const char* id; const char* knownText; float given; float expectedValue; };   // expectedValue NaN: the known value
+    const Case cases[] {
+        { "mix", "25", nan, nan }, { "filterFreq", "2000", -nan, nan }, { "stutterTimeBpm", "1/16", nan, nan },
+        { "stutterSync", "Off", nan, nan }, { "fadeVol", "-6", inf, 0.0f }, { "input", "3", inf, 24.0f },
+        { "refreshSync", "On", -inf, 0.0f },
+    };
+
+    for (const auto& k : cases)
+    {
+        SCOPED_TRACE (juce::String (k.id) + " given " + juce::String (k.given));
+        const auto hosted = createInstance (c.sampleRate, c.blockSize);
+        ASSERT_NE (hosted, nullptr);
+
+        for (const auto& [stageId, text] : wetStages)
+            if (auto* parameter = findParameter (*hosted, stageId))
+                parameter->setValueNotifyingHost (parameter->getValueForText (text));
+
+        auto* parameter = findParameter (*hosted, k.id);
+        ASSERT_NE (parameter, nullptr);
+        const auto knownNormalised = parameter->getValueForText (k.knownText);
+        parameter->setValueNotifyingHost (knownNormalised);
+        const auto known = savedValue (*hosted, k.id);
+        const auto expected = std::isnan (k.expectedValue) ? known : k.expectedValue;
+
+        parameter->setValue (k.given);
+        EXPECT_FLOAT_EQ (savedValue (*hosted, k.id), expected);
+
+        EXPECT_TRUE (finiteAndAudible (render (*hosted, c, signal, true)));
+        EXPECT_FLOAT_EQ (savedValue (*hosted, k.id), expected) << "after the block carried the value to the processor";
+
+        // What JUCE's host reports is the value it set, not the plug-in's.
+        EXPECT_TRUE (std::isnan (k.given) ? std::isnan (parameter->getValue()) : parameter->getValue() == k.given);
+
+        // Once it reads the controller again, it reports the plug-in's value.
+        juce::MemoryBlock state;
+        hosted->getStateInformation (state);
+        hosted->setStateInformation (state.getData(), (int) state.getSize());
+        EXPECT_FLOAT_EQ (parameter->getValue(), std::isnan (k.expectedValue) ? knownNormalised : (k.given > 0 ? 1.0f : 0.0f));
+        EXPECT_FLOAT_EQ (savedValue (*hosted, k.id), expected);
+    }
+}

@@ -1,11 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <juce_audio_processors/juce_audio_processors.h>
+
 #include <pluginterfaces/base/ipluginbase.h>
+#include <pluginterfaces/vst/ivstcomponent.h>
+#include <pluginterfaces/vst/ivsteditcontroller.h>
+#include <pluginterfaces/vst/ivstmessage.h>
+#include <public.sdk/source/common/memorystream.h>
 
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <dlfcn.h>
 #include <iomanip>
+#include <limits>
 #include <sstream>
 #include <string>
 
@@ -198,5 +206,79 @@ TEST_F (Vst3Factory, AudioModuleAnswersJucesPrivateProcessorInterface)
     if (processor != nullptr)
         static_cast<FUnknown*> (processor)->release();
 
+    component->release();
+}
+
+// A host talking to the module's component and controller directly, the way a VST3 host
+// wires them: what the controller answers after the host hands it a value that is not
+// finite, and what the plug-in itself then holds.
+TEST_F (Vst3Factory, ControllerAnswersWhatTheHostGaveWhileThePluginKeepsItsValue)
+{
+    PClassInfo info;
+    ASSERT_EQ (factory->getClassInfo (0, &info), kResultOk);
+
+    void* object = nullptr;
+    ASSERT_EQ (factory->createInstance (info.cid, Vst::IComponent::iid, &object), kResultOk);
+    auto* component = static_cast<Vst::IComponent*> (object);
+    ASSERT_EQ (component->initialize (nullptr), kResultOk);
+
+    TUID controllerCid {};
+    ASSERT_EQ (component->getControllerClassId (controllerCid), kResultOk);
+    object = nullptr;
+    ASSERT_EQ (factory->createInstance (controllerCid, Vst::IEditController::iid, &object), kResultOk);
+    auto* controller = static_cast<Vst::IEditController*> (object);
+    ASSERT_EQ (controller->initialize (nullptr), kResultOk);
+
+    Vst::IConnectionPoint* componentPoint = nullptr;
+    Vst::IConnectionPoint* controllerPoint = nullptr;
+    ASSERT_EQ (component->queryInterface (Vst::IConnectionPoint::iid, (void**) &componentPoint), kResultOk);
+    ASSERT_EQ (controller->queryInterface (Vst::IConnectionPoint::iid, (void**) &controllerPoint), kResultOk);
+    componentPoint->connect (controllerPoint);
+    controllerPoint->connect (componentPoint);
+
+    // The plug-in's own value, from the component state a host saves.
+    const auto savedMix = [component]
+    {
+        auto* stream = new MemoryStream();
+        double value = std::numeric_limits<double>::quiet_NaN();
+
+        if (component->getState (stream) == kResultOk)
+            if (const auto xml = juce::AudioProcessor::getXmlFromBinary (stream->getData(), (int) stream->getSize()))
+                if (auto* param = xml->getChildByAttribute ("id", "mix"))
+                    value = param->getDoubleAttribute ("value", value);
+
+        stream->release();
+        return value;
+    };
+
+    const auto mixId = (Vst::ParamID) (static_cast<uint32> (juce::String ("mix").hashCode()) & 0x7fffffffu);
+    const auto nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+
+    EXPECT_EQ (controller->setParamNormalized (mixId, 0.25), kResultOk);
+    EXPECT_DOUBLE_EQ (controller->getParamNormalized (mixId), 0.25);
+    EXPECT_DOUBLE_EQ (savedMix(), 25.0);
+
+    // JUCE 7.0.5's controller keeps the NaN in its own parameter object and answers it back
+    // until the next change; the plug-in's parameter and its saved state keep 25.
+    EXPECT_EQ (controller->setParamNormalized (mixId, nan), kResultOk);
+    EXPECT_TRUE (std::isnan (controller->getParamNormalized (mixId)));
+    EXPECT_DOUBLE_EQ (savedMix(), 25.0);
+
+    EXPECT_EQ (controller->setParamNormalized (mixId, 0.5), kResultOk);
+    EXPECT_DOUBLE_EQ (controller->getParamNormalized (mixId), 0.5);
+    EXPECT_DOUBLE_EQ (savedMix(), 50.0);
+
+    // An infinity is limited to the end of the normalised range by the controller itself.
+    EXPECT_EQ (controller->setParamNormalized (mixId, -inf), kResultOk);
+    EXPECT_DOUBLE_EQ (controller->getParamNormalized (mixId), 0.0);
+    EXPECT_DOUBLE_EQ (savedMix(), 0.0);
+
+    controllerPoint->disconnect (componentPoint);
+    componentPoint->disconnect (controllerPoint);
+    controllerPoint->release();
+    componentPoint->release();
+    controller->terminate();
+    component->terminate();
+    controller->release();
     component->release();
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "HostileParameterTexts.h"
 #include "OVKestraneAudioProcessor.h"
 #include "ParameterIds.h"
 #include "ParameterText.h"
@@ -118,6 +119,37 @@ TEST (Parameters, TextToValue)
 
     for (const auto& c : cases)
         EXPECT_FLOAT_EQ (valueOf (processor, c.id, c.text), c.value) << c.id << " from \"" << c.text << '"';
+}
+
+TEST (Parameters, TextsThatAreNotNumbersReadAsZeroBroughtIntoTheRange)
+{
+    OVKestraneAudioProcessor processor;
+
+    for (const auto* id : numericParameterIds)
+    {
+        const auto& range = parameter (processor, id).getNormalisableRange();
+
+        for (const auto& hostile : hostileParameterTexts)
+        {
+            const auto expected = range.snapToLegalValue (juce::jlimit (range.start, range.end, hostile.number));
+            const auto value = valueOf (processor, id, hostile.text);
+
+            EXPECT_TRUE (std::isfinite (value)) << id << " from \"" << hostile.text << '"';
+            EXPECT_FLOAT_EQ (value, expected) << id << " from \"" << hostile.text << '"';
+        }
+    }
+}
+
+TEST (Parameters, DivisionNamesStayInTheTableForAnyNormalisedValue)
+{
+    OVKestraneAudioProcessor processor;
+    const auto inf = std::numeric_limits<float>::infinity();
+    const std::pair<float, const char*> cases[] { { std::nanf (""), "1/64 T" }, { -std::nanf (""), "1/64 T" },
+                                                  { inf, "2 BARS" }, { -inf, "1/64 T" }, { 7.0f, "2 BARS" }, { -3.0f, "1/64 T" } };
+
+    for (const auto* id : { "stutterTimeBpm", "refreshTimeBpm" })
+        for (const auto& [normalised, text] : cases)
+            EXPECT_EQ (parameter (processor, id).getText (normalised, 100), text) << id << " at " << normalised;
 }
 
 TEST (Parameters, SwitchesUseJuceTexts)

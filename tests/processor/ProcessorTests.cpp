@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
 #include "AudioMath.h"
+#include "HostileParameterTexts.h"
 #include "OVKestraneAudioProcessor.h"
 #include "ParameterIds.h"
 #include "ReferenceSliceEngine.h"
+#include "SavedStateText.h"
 #include "TestPlayHead.h"
 
 #include <cstring>
+#include <limits>
 #include <random>
+#include <unistd.h>
 
 namespace
 {
@@ -77,6 +81,34 @@ namespace
 
     const std::string validXml = R"(<?xml version="1.0" encoding="UTF-8"?> <PARAMETERS><PARAM id="mix" value="33.0"/></PARAMETERS>)";
     constexpr juce::uint32 magic = 0x21324356;
+
+    juce::MemoryBlock blobOf (const std::string& text)
+    {
+        return blob (magic, (juce::int32) text.size(), text);
+    }
+
+    // Every stage of the wet path in use, so that a broken value of any parameter is heard.
+    void useAllStages (OVKestraneAudioProcessor& processor)
+    {
+        const std::pair<juce::String, float> settings[] { { filterMixId, 60.0f }, { fadeMixId, -50.0f },
+                                                          { stereoMixId, 70.0f }, { stereoWidthId, 80.0f } };
+        for (const auto& [id, value] : settings)
+            setValue (processor, id, value);
+    }
+
+    ::testing::AssertionResult finiteAndAudible (const juce::AudioBuffer<float>& out)
+    {
+        for (int c = 0; c < out.getNumChannels(); ++c)
+            for (int i = 0; i < out.getNumSamples(); ++i)
+                if (! std::isfinite (out.getSample (c, i)))
+                    return ::testing::AssertionFailure() << "sample " << i << " of channel " << c << " is " << out.getSample (c, i);
+
+        for (int c = 0; c < out.getNumChannels(); ++c)
+            if (out.getRMSLevel (c, out.getNumSamples() / 2, out.getNumSamples() / 2) < 0.01f)
+                return ::testing::AssertionFailure() << "channel " << c << " is silent";
+
+        return ::testing::AssertionSuccess();
+    }
 }
 
 TEST (Processor, AcceptsOnlyEqualMonoOrStereoBuses)
@@ -294,6 +326,67 @@ TEST (Processor, AnyParameterChangeCopiesAllFifteenIntoTheEngine)
     EXPECT_EQ (processor.engine.getParameter (SliceEngine::stereoWidthIndex), 100.0f) << "prepare copies the parameter, not the engine default";
 }
 
+TEST (Processor, HostileTextsLeaveTheOutputFiniteAndAudible)
+{
+    for (const auto* id : numericParameterIds)
+    {
+        for (const auto& hostile : hostileParameterTexts)
+        {
+            OVKestraneAudioProcessor processor;
+            TestPlayHead head;
+            processor.setPlayHead (&head);
+            processor.prepareToPlay (44100.0, 256);
+            useAllStages (processor);
+
+            auto* p = processor.parameters.getParameter (id);
+            p->setValueNotifyingHost (p->getValueForText (hostile.text));
+
+            EXPECT_TRUE (finiteAndAudible (render (processor, 22050, 256))) << id << " from \"" << hostile.text << '"';
+        }
+    }
+}
+
+// A host hands the normalised value to the parameter directly. The parameter refuses a
+// value that is not finite, except that JUCE's range brings an infinity to the nearer end
+// before a float parameter sees it.
+TEST (Processor, NonFiniteHostValuesNeverReachTheParametersOrTheEngine)
+{
+    const auto inf = std::numeric_limits<float>::infinity();
+    struct Case { float normalised; float expectedNormalised; };
+    const Case cases[] { { std::nanf (""), 0.3f }, { -std::nanf (""), 0.3f }, { inf, 1.0f }, { -inf, 0.0f } };
+
+    OVKestraneAudioProcessor processor;
+    processor.prepareToPlay (44100.0, 256);
+
+    for (int i = 0; i < SliceEngine::numParameters; ++i)
+    {
+        const auto& id = allParameterIds()[i];
+        auto* p = processor.parameters.getParameter (id);
+        const bool isSwitch = dynamic_cast<juce::AudioParameterBool*> (p) != nullptr;
+
+        for (const auto& c : cases)
+        {
+            p->setValueNotifyingHost (0.3f);
+            const auto before = p->getValue();
+            p->setValueNotifyingHost (c.normalised);
+
+            const auto expected = (isSwitch || c.expectedNormalised == 0.3f) ? before : c.expectedNormalised;
+            const auto raw = processor.parameters.getRawParameterValue (id)->load();
+
+            EXPECT_FLOAT_EQ (p->getValue(), expected) << id << " given " << c.normalised;
+            EXPECT_FLOAT_EQ (raw, p->convertFrom0to1 (expected)) << id << " given " << c.normalised;
+            EXPECT_EQ (processor.engine.getParameter (i), raw) << id << " given " << c.normalised;
+        }
+    }
+
+    // A NaN that reaches the parameter tree by any other path still stops short of the engine.
+    auto& raw = *processor.parameters.getRawParameterValue (filterFreqId);
+    const auto engineBefore = processor.engine.getParameter (SliceEngine::filterFreqIndex);
+    raw = std::nanf ("");
+    processor.parameterChanged (filterFreqId, raw);
+    EXPECT_EQ (processor.engine.getParameter (SliceEngine::filterFreqIndex), engineBefore);
+}
+
 TEST (ProcessorState, BlobLayoutAndRoundTrip)
 {
     OVKestraneAudioProcessor source;
@@ -379,6 +472,121 @@ TEST (ProcessorState, AcceptedVariants)
         OVKestraneAudioProcessor processor;
         processor.setStateInformation (c.data.getData(), (int) c.data.getSize());
         EXPECT_FLOAT_EQ (processor.parameters.getRawParameterValue (mixId)->load(), 33.0f) << c.what;
+
+        // Whatever the letter case of the restored root, later saves are unchanged.
+        const auto saved = stateOf (processor);
+        const juce::String text (juce::CharPointer_UTF8 (static_cast<const char*> (saved.getData()) + 8));
+        EXPECT_EQ (processor.parameters.state.getType().toString(), "PARAMETERS") << c.what;
+        EXPECT_TRUE (text.startsWith (R"(<?xml version="1.0" encoding="UTF-8"?> <PARAMETERS>)")) << c.what << ": " << text;
+        EXPECT_TRUE (text.endsWith ("</PARAMETERS>")) << c.what << ": " << text;
+    }
+}
+
+// Texts that JUCE's parser would accept or survive in a form that is not ours, and texts in
+// forms JUCE's own writer or a careful hand produce, which must still be read.
+TEST (ProcessorState, XmlShapesOutsideOurOwnChangeNothing)
+{
+    const std::string head = R"(<?xml version="1.0" encoding="UTF-8"?> )";
+    const auto nested = [] (int levels)
+    {
+        std::string open, close;
+
+        for (int i = 0; i < levels; ++i)
+        {
+            open += "<x>";
+            close += "</x>";
+        }
+
+        return open + close;
+    };
+
+    // Two levels are the tree itself, the rest is nested inside one PARAM element.
+    const auto atDepth = [&] (int depth)
+    {
+        return head + R"(<PARAMETERS><PARAM id="mix" value="33.0">)" + nested (depth - 2) + "</PARAM></PARAMETERS>";
+    };
+
+    const std::pair<const char*, std::string> refused[] {
+        { "cut inside the root's start tag", head + "<PARAMETERS" },
+        { "cut inside the root's attributes", head + R"(<PARAMETERS a="1")" },
+        { "cut inside the root's end tag", head + R"(<PARAMETERS><PARAM id="mix" value="33.0"/></PARAMETERS)" },
+        { "no root at all", head },
+        { "one level deeper than allowed", atDepth (SavedStateText::maxElementDepth + 1) },
+        { "document type declaration", head + R"(<!DOCTYPE PARAMETERS [<!ENTITY v "33.0">]><PARAMETERS><PARAM id="mix" value="&v;"/></PARAMETERS>)" },
+        { "unknown entity holding elements", head + R"(<PARAMETERS>&<PARAM id="mix" value="33.0"/>;</PARAMETERS>)" },
+        { "numeric reference swallowing a tag", head + R"(<PARAMETERS><PARAM id="mix" value="33.0"/>&#x</PARAMETERS>)" },
+        { "unquoted attribute value", head + R"(<PARAMETERS><PARAM id=mix value="33.0"/></PARAMETERS>)" },
+        { "text before the root", head + R"(x<PARAMETERS><PARAM id="mix" value="33.0"/></PARAMETERS>)" },
+        { "unterminated comment", head + R"(<PARAMETERS><PARAM id="mix" value="33.0"/><!-- </PARAMETERS>)" },
+        { "comment that only looks closed, hiding deep nesting",
+          head + "<PARAMETERS><!--></PARAMETERS>-->" + atDepth (SavedStateText::maxElementDepth + 1).substr (head.size() + 12) },
+        { "instruction that only looks closed, hiding deep nesting",
+          head + "<PARAMETERS><?></PARAMETERS>?>" + atDepth (SavedStateText::maxElementDepth + 1).substr (head.size() + 12) },
+    };
+
+    for (const auto& [what, text] : refused)
+    {
+        OVKestraneAudioProcessor processor;
+        setValue (processor, mixId, 77.0f);
+        const auto before = allValues (processor);
+        const auto data = blobOf (text);
+
+        processor.setStateInformation (data.getData(), (int) data.getSize());
+        EXPECT_EQ (allValues (processor), before) << what;
+    }
+
+    const std::pair<const char*, std::string> accepted[] {
+        { "exactly as deep as allowed", atDepth (SavedStateText::maxElementDepth) },
+        { "comments, instructions and white space",
+          head + "<!-- saved --> <PARAMETERS>\n  <?kestrane x?><!-- <PARAM id=\"mix\" value=\"1\"/> -->\n"
+                 "  <PARAM id = 'mix'   value='33.0' />\n</PARAMETERS> trailing text is not read" },
+        { "references in values", head + R"(<PARAMETERS><PARAM id="m&#105;x" value="&#x33;3.0" note="&lt;&AMP;&gt;&quot;&apos;"/></PARAMETERS>)" },
+        { "character data", head + R"(<PARAMETERS><![CDATA[<PARAM id="mix" value="1"/>]]><PARAM id="mix" value="33.0"/></PARAMETERS>)" },
+        { "no declaration", R"(<PARAMETERS><PARAM id="mix" value="33.0"></PARAM></PARAMETERS>)" },
+    };
+
+    for (const auto& [what, text] : accepted)
+    {
+        OVKestraneAudioProcessor processor;
+        const auto data = blobOf (text);
+
+        processor.setStateInformation (data.getData(), (int) data.getSize());
+        EXPECT_FLOAT_EQ (processor.parameters.getRawParameterValue (mixId)->load(), 33.0f) << what;
+    }
+}
+
+// JUCE's parser recurses once per level of nesting and once per expansion of an entity
+// that names itself: on any stack these blobs crash the host if they reach it. Each runs
+// in a child process so that a regression fails the test instead of ending the runner.
+TEST (ProcessorStateDeathTest, BlobsThatWouldOverflowTheParserChangeNothing)
+{
+    std::string deep = R"(<?xml version="1.0" encoding="UTF-8"?> <PARAMETERS>)";
+
+    for (int i = 0; i < 200000; ++i)
+        deep += "<PARAM>";
+
+    for (int i = 0; i < 200000; ++i)
+        deep += "</PARAM>";
+
+    deep += "</PARAMETERS>";
+
+    const std::pair<const char*, std::string> cases[] {
+        { "nested 200000 levels deep", deep },
+        { "entity that expands itself",
+          R"(<?xml version="1.0"?><!DOCTYPE x [<!ENTITY a "&xa;">]><PARAMETERS><PARAM id="mix" value="&a;"/></PARAMETERS>)" },
+    };
+
+    for (const auto& [what, text] : cases)
+    {
+        OVKestraneAudioProcessor processor;
+        setValue (processor, mixId, 77.0f);
+        const auto before = allValues (processor);
+        const auto data = blobOf (text);
+
+        EXPECT_EXIT ({
+            processor.setStateInformation (data.getData(), (int) data.getSize());
+            _exit (allValues (processor) == before ? 0 : 1);
+        }, ::testing::ExitedWithCode (0), "") << what;
     }
 }
 
@@ -411,14 +619,19 @@ TEST (ProcessorState, TruncatedAndRandomBlobsNeitherCrashNorChangeAnything)
     setValue (processor, fadeVolId, -7.0f);
     const auto before = allValues (processor);
 
-    // Every cut of a real blob short of its closing tag is refused as unparseable.
-    const auto closing = (int) state.getSize() - 1 - (int) std::strlen ("</PARAMETERS>");
+    // Every cut of a real blob short of the end of its text changes nothing; the text
+    // alone, without the final zero byte, is the whole state.
+    const auto endOfText = (int) state.getSize() - 1;
 
-    for (int size = 0; size < closing; size += 7)
+    for (int size = 0; size < endOfText; ++size)
     {
         processor.setStateInformation (state.getData(), size);
         ASSERT_EQ (allValues (processor), before) << "cut at " << size;
     }
+
+    OVKestraneAudioProcessor complete;
+    complete.setStateInformation (state.getData(), endOfText);
+    EXPECT_EQ (allValues (complete), allValues (source));
 
     std::mt19937 random (1234);
 

@@ -5,6 +5,7 @@
 #include "AAX_Assert.h"
 #include "AAX_Errors.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace
@@ -193,9 +194,10 @@ AAX_Result AAX_CEffectParameters::SetChunk (AAX_CTypeID iChunkID, const AAX_SPlu
         double doubleValue = 0.0;
         AAX_CString stringValue;
 
+        // An entry that is not a finite number is skipped: the parameter keeps its value.
         if (parameter->GetValueAsFloat (&floatValue))
         {
-            if (mChunkParser.FindDouble (name, &doubleValue))
+            if (mChunkParser.FindDouble (name, &doubleValue) && std::isfinite (doubleValue))
                 parameter->SetValueWithFloat ((float) doubleValue);
         }
         else if (parameter->GetValueAsInt32 (&intValue))
@@ -210,7 +212,7 @@ AAX_Result AAX_CEffectParameters::SetChunk (AAX_CTypeID iChunkID, const AAX_SPlu
         }
         else if (parameter->GetValueAsDouble (&doubleValue))
         {
-            if (mChunkParser.FindDouble (name, &doubleValue))
+            if (mChunkParser.FindDouble (name, &doubleValue) && std::isfinite (doubleValue))
                 parameter->SetValueWithDouble (doubleValue);
         }
         else if (parameter->GetValueAsString (&stringValue))

@@ -1,0 +1,249 @@
+#include "SavedStateText.h"
+
+#include <cstring>
+
+namespace SavedStateText
+{
+    namespace
+    {
+        using Pointer = juce::String::CharPointerType;
+
+        constexpr juce::uint32 magicXmlNumber = 0x21324356;
+
+        bool isNameChar (juce::juce_wchar c) noexcept
+        {
+            // The ASCII part of what JUCE's parser takes for a name character: a name with
+            // any other character is refused rather than guessed at.
+            return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
+                || c == '_' || c == '-' || c == ':' || c == '.';
+        }
+
+        bool isSpace (juce::juce_wchar c) noexcept
+        {
+            return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+        }
+
+        void skipSpaces (Pointer& p) noexcept
+        {
+            while (isSpace (*p))
+                ++p;
+        }
+
+        bool startsWith (Pointer p, const char* ascii) noexcept
+        {
+            for (; *ascii != 0; ++ascii, ++p)
+                if (*p != (juce::juce_wchar) (unsigned char) *ascii)
+                    return false;
+
+            return true;
+        }
+
+        // p is on an opener ("<!--", "<?", ...). Moves past the next terminator after it,
+        // searching from where JUCE's parser searches, so that "<!-->" does not count as a
+        // whole comment; false when there is none.
+        bool skipPast (Pointer& p, const char* opener, const char* terminator) noexcept
+        {
+            p += (int) std::strlen (opener);
+            const auto index = p.indexOf (juce::CharPointer_ASCII (terminator));
+
+            if (index < 0)
+                return false;
+
+            p += index + (int) std::strlen (terminator);
+            return true;
+        }
+
+        // p is on an '&'. Moves past a reference that JUCE's parser reads as exactly these
+        // characters: one of the five predefined entities, in any letter case, or a decimal
+        // (up to 12 digits) or hexadecimal (up to 8 digits) character reference.
+        bool skipReference (Pointer& p) noexcept
+        {
+            ++p;
+
+            for (const auto* name : { "amp;", "quot;", "apos;", "lt;", "gt;" })
+            {
+                const auto length = (int) std::strlen (name);
+
+                if (p.compareIgnoreCaseUpTo (juce::CharPointer_ASCII (name), length) == 0)
+                {
+                    p += length;
+                    return true;
+                }
+            }
+
+            if (*p != '#')
+                return false;
+
+            ++p;
+            const bool hex = (*p == 'x' || *p == 'X');
+
+            if (hex)
+                ++p;
+
+            int digits = 0;
+
+            while (hex ? juce::CharacterFunctions::getHexDigitValue (*p) >= 0 : (*p >= '0' && *p <= '9'))
+            {
+                ++p;
+                ++digits;
+            }
+
+            if (digits == 0 || digits > (hex ? 8 : 12) || *p != ';')
+                return false;
+
+            ++p;
+            return true;
+        }
+
+        // p is just past an element's name. Reads the attributes up to the end of the start
+        // tag; empty is set for a tag that closes itself.
+        bool readStartTagRest (Pointer& p, bool& empty) noexcept
+        {
+            for (;;)
+            {
+                skipSpaces (p);
+
+                if (*p == '/' && p[1] == '>')
+                {
+                    p += 2;
+                    empty = true;
+                    return true;
+                }
+
+                if (*p == '>')
+                {
+                    ++p;
+                    empty = false;
+                    return true;
+                }
+
+                if (! isNameChar (*p))
+                    return false;
+
+                while (isNameChar (*p))
+                    ++p;
+
+                skipSpaces (p);
+
+                if (*p != '=')
+                    return false;
+
+                ++p;
+                skipSpaces (p);
+
+                const auto quote = *p;
+
+                if (quote != '"' && quote != '\'')
+                    return false;
+
+                ++p;
+
+                while (*p != quote)
+                {
+                    if (p.isEmpty())
+                        return false;
+
+                    if (*p == '&')
+                    {
+                        if (! skipReference (p))
+                            return false;
+                    }
+                    else
+                    {
+                        ++p;
+                    }
+                }
+
+                ++p;
+            }
+        }
+    }
+
+    juce::String fromBinary (const void* data, int sizeInBytes)
+    {
+        if (data == nullptr || sizeInBytes <= 8 || juce::ByteOrder::littleEndianInt (data) != magicXmlNumber)
+            return {};
+
+        const auto length = (int) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
+
+        if (length <= 0)
+            return {};
+
+        return juce::String::fromUTF8 (static_cast<const char*> (data) + 8, juce::jmin (sizeInBytes - 8, length));
+    }
+
+    bool isCompleteAndShallow (const juce::String& text, int maxDepth)
+    {
+        auto p = text.getCharPointer();
+        int depth = 0;
+
+        for (;;)
+        {
+            if (p.isEmpty())
+                return false;   // the root element is missing or not closed
+
+            if (*p != '<')
+            {
+                if (depth == 0 && ! isSpace (*p))
+                    return false;   // text outside the root element
+
+                if (*p == '&')
+                {
+                    if (! skipReference (p))
+                        return false;
+                }
+                else
+                {
+                    ++p;
+                }
+
+                continue;
+            }
+
+            if (startsWith (p, "<!--"))
+            {
+                if (! skipPast (p, "<!--", "-->"))
+                    return false;
+            }
+            else if (p[1] == '?')
+            {
+                if (! skipPast (p, "<?", "?>"))
+                    return false;
+            }
+            else if (startsWith (p, "<![CDATA["))
+            {
+                if (depth == 0 || ! skipPast (p, "<![CDATA[", "]]>"))
+                    return false;
+            }
+            else if (p[1] == '/')
+            {
+                if (depth == 0 || ! skipPast (p, "</", ">"))
+                    return false;
+
+                if (--depth == 0)
+                    return true;
+            }
+            else
+            {
+                ++p;
+                skipSpaces (p);
+
+                if (! isNameChar (*p) || depth >= maxDepth)
+                    return false;
+
+                while (isNameChar (*p))
+                    ++p;
+
+                bool empty = false;
+
+                if (! readStartTagRest (p, empty))
+                    return false;
+
+                if (! empty)
+                    ++depth;
+                else if (depth == 0)
+                    return true;
+            }
+        }
+    }
+}

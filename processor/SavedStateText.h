@@ -1,0 +1,31 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+/** The XML text of a saved state blob, and the checks it passes before JUCE parses it. */
+namespace SavedStateText
+{
+    /** The deepest element nesting a restored state may have. The processor's own tree
+        is two levels deep; JUCE's XML parser recurses once per level, so a blob nested
+        thousands of levels deep would overflow the host's stack. */
+    constexpr int maxElementDepth = 8;
+
+    /** The text that juce::AudioProcessor::getXmlFromBinary would parse: empty unless the
+        blob is longer than 8 bytes, starts with the magic number and has a positive length
+        field; then the UTF-8 text of that length, or up to the blob's end if shorter. */
+    juce::String fromBinary (const void* data, int sizeInBytes);
+
+    /** True when the text is one complete XML document whose elements nest no deeper than
+        maxElementDepth.
+
+        A bounded, non-recursive scan that follows the way JUCE's parser reads elements, tags,
+        attribute values, comments, processing instructions and CDATA sections, so that no
+        element JUCE would open escapes the count. It refuses whatever it is not sure of and
+        our own writer never produces: a document type declaration (whose entities JUCE
+        expands, unbounded), an entity other than the five predefined ones or a numeric
+        character reference, a comment or processing instruction inside a tag, an attribute
+        value without quotes. Complete means the root element is closed; JUCE's lenient
+        parser would otherwise accept a text cut short inside the root's start tag as an
+        empty root. */
+    bool isCompleteAndShallow (const juce::String& text, int maxDepth = maxElementDepth);
+}
