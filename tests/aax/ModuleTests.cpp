@@ -614,6 +614,19 @@ TEST_F (KestraneAAXModule, NonFiniteNormalizedValuesFromTheHost)
         EXPECT_EQ (hosted->GetParameterStringFromValue (c.id, hosted.value (c.id), &text, 31), 0);
         EXPECT_STRNE (text.Get(), "") << c.id;
 
+        // The library's own parameter keeps a finite value too: the next controls chunk
+        // holds it, and compares equal with the effect's state.
+        auto saved = hosted.fetchChunk (controlsChunkID);
+        auto* chunk = reinterpret_cast<AAX_SPlugInChunk*> (saved.data());
+        AAX_CChunkDataParser reader;
+        reader.LoadChunk (chunk);
+        double stored = std::numeric_limits<double>::quiet_NaN();
+        EXPECT_TRUE (reader.FindDouble (c.id, &stored)) << c.id;
+        EXPECT_TRUE (std::isfinite (stored)) << c.id << " given " << c.given;
+        AAX_CBoolean equal = 0;
+        EXPECT_EQ (hosted->CompareActiveChunk (chunk, &equal), 0);
+        EXPECT_EQ (equal, 1) << c.id << " given " << c.given;
+
         if (process != nullptr)
             EXPECT_TRUE (finiteAndAudible (hosted.processBlock (process))) << c.id << " given " << c.given;
     }

@@ -8,6 +8,7 @@
 #include "AAX_IParameter.h"
 #include "AAX_ITaperDelegate.h"
 
+#include <cmath>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -203,6 +204,11 @@ void AAX_CParameter<T>::SetValue (T newValue)
 {
     const double normalized = mTaperDelegate->RealToNormalized (newValue);
 
+    // The taper keeps a value that is not a number as it is: such a value is no value
+    // at all, so it is neither asked of the host nor stored.
+    if (! std::isfinite (normalized))
+        return;
+
     if (mAutomationDelegate != nullptr)
     {
         // A request to the host; the value is stored when the host confirms it.
@@ -221,6 +227,9 @@ template <typename T>
 void AAX_CParameter<T>::UpdateNormalizedValue (double newNormalizedValue)
 {
     const T real = mTaperDelegate->NormalizedToReal (newNormalizedValue);
+
+    if (! std::isfinite (real))
+        return;
 
     if (! mNeedNotify && real == mValue.Get())
         return;
