@@ -11,6 +11,7 @@
 #include "FakeHost.h"
 #include "OVKestraneAudioProcessor.h"
 #include "TestPlayHead.h"
+#include "TestSignal.h"
 
 #include <gtest/gtest.h>
 
@@ -34,24 +35,13 @@ namespace
 
     using Channels = std::vector<std::vector<float>>;
 
-    // A chord struck on every eighth note at 120 BPM over a little noise, different on each channel.
     Channels makeSignal (int numChannels, double sampleRate, int numSamples)
     {
-        Channels signal ((size_t) numChannels, std::vector<float> ((size_t) numSamples));
-        juce::Random noise (42);
+        const auto buffer = kestrane::test::makeSignal (numChannels, sampleRate, numSamples);
+        Channels signal ((size_t) numChannels);
 
         for (int c = 0; c < numChannels; ++c)
-        {
-            for (int i = 0; i < numSamples; ++i)
-            {
-                const auto t = i / sampleRate;
-                const auto envelope = std::exp (-12.0 * std::fmod (t, 0.25));
-                const auto chord = std::sin (juce::MathConstants<double>::twoPi * (220.0 + 3.0 * c) * t)
-                                 + std::sin (juce::MathConstants<double>::twoPi * 277.18 * t)
-                                 + std::sin (juce::MathConstants<double>::twoPi * 329.63 * t);
-                signal[(size_t) c][(size_t) i] = (float) (0.3 * envelope * chord) + 0.02f * (noise.nextFloat() - 0.5f);
-            }
-        }
+            signal[(size_t) c].assign (buffer.getReadPointer (c), buffer.getReadPointer (c) + numSamples);
 
         return signal;
     }

@@ -1,5 +1,6 @@
 #include "HostedKestrane.h"
 #include "HostileParameterTexts.h"
+#include "TestSignal.h"
 
 #include "OVKestraneAudioProcessor.h"
 
@@ -72,27 +73,10 @@ namespace
 
     constexpr double renderSeconds = 4.0;   // eight refresh periods at 120 BPM
 
-    // A chord struck on every eighth note over a little noise, different on each channel.
-    juce::AudioBuffer<float> makeSignal (int numChannels, double sampleRate)
+    juce::AudioBuffer<float> makeSignal (int numChannels, double sampleRate, int numSamples = 0)
     {
-        const auto numSamples = (int) (renderSeconds * sampleRate);
-        juce::AudioBuffer<float> signal (numChannels, numSamples);
-        juce::Random noise (42);
-
-        for (int c = 0; c < numChannels; ++c)
-        {
-            for (int i = 0; i < numSamples; ++i)
-            {
-                const auto t = i / sampleRate;
-                const auto envelope = std::exp (-12.0 * std::fmod (t, 0.25));
-                const auto chord = std::sin (juce::MathConstants<double>::twoPi * (220.0 + 3.0 * c) * t)
-                                 + std::sin (juce::MathConstants<double>::twoPi * 277.18 * t)
-                                 + std::sin (juce::MathConstants<double>::twoPi * 329.63 * t);
-                signal.setSample (c, i, (float) (0.3 * envelope * chord) + 0.02f * (noise.nextFloat() - 0.5f));
-            }
-        }
-
-        return signal;
+        return kestrane::test::makeSignal (numChannels, sampleRate,
+                                           numSamples > 0 ? numSamples : (int) (renderSeconds * sampleRate));
     }
 
     juce::AudioBuffer<float> render (juce::AudioProcessor& processor, const AudioCase& c,
@@ -245,11 +229,7 @@ INSTANTIATE_TEST_SUITE_P (Vst3Host, HostedAudio, ::testing::ValuesIn (audioCases
 TEST_F (HostedHostileInput, TextsThatAreNotNumbersKeepTheOutputFiniteAndAudible)
 {
     const AudioCase c { "hostile", true, 120.0, 48000.0, 512, 2, {} };
-    const auto fullSignal = makeSignal (2, c.sampleRate);
-    juce::AudioBuffer<float> signal (2, 12000);
-
-    for (int ch = 0; ch < 2; ++ch)
-        signal.copyFrom (ch, 0, fullSignal, ch, 0, signal.getNumSamples());
+    const auto signal = makeSignal (2, c.sampleRate, 12000);
 
     for (const auto* id : numericParameterIds)
     {
@@ -297,11 +277,7 @@ TEST_F (HostedHostileInput, TextsThatAreNotNumbersKeepTheOutputFiniteAndAudible)
 TEST_F (HostedHostileInput, NonFiniteNormalisedValuesFromTheHost)
 {
     const AudioCase c { "hostile", true, 120.0, 48000.0, 512, 2, {} };
-    const auto fullSignal = makeSignal (2, c.sampleRate);
-    juce::AudioBuffer<float> signal (2, 12000);
-
-    for (int ch = 0; ch < 2; ++ch)
-        signal.copyFrom (ch, 0, fullSignal, ch, 0, signal.getNumSamples());
+    const auto signal = makeSignal (2, c.sampleRate, 12000);
 
     const auto nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
     struct Case { const char* id; const char* knownText; float given; float expectedValue; };   // expectedValue NaN: the known value
