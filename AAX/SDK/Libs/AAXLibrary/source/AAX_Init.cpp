@@ -22,7 +22,7 @@ AAX_Result AAXRegisterPlugin (IACFUnknown* pUnkHost, IACFPluginDefinition** ppPl
         AAX_CheckedResult checkedResult (GetEffectDescriptions (&collection));
 
         // Without an out pointer the host cannot receive the definition: treated like a
-        // host that offers no collection.
+        // host that offers no collection (the assignment throws).
         if (ppPluginDefinition == nullptr)
             checkedResult = AAX_ERROR_NULL_OBJECT;
 
