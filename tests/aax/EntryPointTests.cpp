@@ -152,6 +152,7 @@ TEST_F (EntryPoints, RegistrationResultTable)
         ACFRESULT result;
         bool outIsSentinel, outIsNull;
         std::vector<CapturedTrace> traces;
+        bool collectionRefused = false;
     };
 
     const std::vector<Case> cases {
@@ -166,6 +167,9 @@ TEST_F (EntryPoints, RegistrationResultTable)
         { "library exception", 4, false, false, -20042, true, false, { { 0x08000000, caught + "stand-in any func:describe line:7" } } },
         { "unknown exception", 3, false, false, -20042, true, false, { { 0x08000000, caught + "unknown" } } },
         { "null factory", 0, false, true, -20042, true, false, { { 0x08000000, caught + "unknown" } } },
+        { "collection class refused", 0, false, false, -20004, false, true,
+          { { 0x04000000, "AAX_CheckedResult - throwing AAX_ERROR_NULL_OBJECT (-20004)" },
+            { 0x08000000, caught + "AAX_ERROR_NULL_OBJECT (-20004)" } }, true },
     };
 
     for (const auto& c : cases)
@@ -178,6 +182,9 @@ TEST_F (EntryPoints, RegistrationResultTable)
 
         if (c.nullFactory)
             caseHost.answerNullFor (IID_IACFComponentFactory);
+
+        if (c.collectionRefused)
+            caseHost.refuseClass (AAXCompID_AAXCollection);
 
         m->setMode (c.mode);
         IACFPluginDefinition* out = sentinel;

@@ -17,7 +17,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <thread>
@@ -340,6 +343,47 @@ TEST_F (KestraneAAXModule, RegistersOneEffectWithAMonoAndAStereoComponent)
             "AddProperty(304,1)", "AddProperty(309,1)" };
         EXPECT_EQ (added, expected) << "component " << c;
         EXPECT_EQ (properties->values.count (151), 0u);
+    }
+}
+
+TEST_F (KestraneAAXModule, RegistrationWithoutAUsableHostFailsWithoutCrashing)
+{
+    // Each registration runs in a child process, so that a crash inside JUCE's description
+    // fails this test instead of ending the test program.
+    GTEST_FLAG_SET (death_test_style, "threadsafe");
+
+    struct Case
+    {
+        const char* name;
+        bool nullUnknown;
+        std::function<void (FakeHost&)> prepare;
+    };
+
+    const std::vector<Case> cases {
+        { "null host unknown", true, [] (FakeHost&) {} },
+        { "component factory refused", false, [] (FakeHost& h) { h.enableInterface (IID_IACFComponentFactory, false); } },
+        { "factory refused yet handed back", false,
+          [] (FakeHost& h) { h.failQueryButAnswer (IID_IACFComponentFactory, ACF_RESULT_NO_INTERFACE); } },
+        { "collection class refused", false, [] (FakeHost& h) { h.refuseClass (AAXCompID_AAXCollection); } },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto registerAndReport = [&]
+        {
+            FakeHost caseHost;
+            c.prepare (caseHost);
+
+            auto* out = reinterpret_cast<IACFPluginDefinition*> (0x5);
+            const auto result = m->registerPlugin (c.nullUnknown ? nullptr : caseHost.unknown(), &out);
+
+            std::fprintf (stderr, "result %d, out %s, references %s\n", (int) result, out == nullptr ? "null" : "written",
+                          caseHost.allReferencesReturned() ? "balanced" : caseHost.referenceReport().c_str());
+            std::fflush (stderr);
+            std::_Exit (0);
+        };
+
+        EXPECT_EXIT (registerAndReport(), ::testing::ExitedWithCode (0), "result -20004, out null, references balanced") << c.name;
     }
 }
 

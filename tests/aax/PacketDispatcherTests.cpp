@@ -70,14 +70,14 @@ namespace
     // A worker whose handler fails or succeeds as told, counting its calls.
     struct Worker
     {
-        AAX_Result handle (AAX_CParamID, AAX_CPacket& packet)
+        AAX_Result handle (AAX_CParamID, Packet& packet)
         {
             ++calls;
             packet.mDataSize = 4;
             return result;
         }
 
-        AAX_Result handleWithoutID (AAX_CPacket&)       { ++calls; return result; }
+        AAX_Result handleWithoutID (Packet&)       { ++calls; return result; }
 
         AAX_Result result = AAX_SUCCESS;
         int calls = 0;
@@ -148,7 +148,7 @@ TEST_F (Dispatcher, TheStockFillerAsksBoolFloatInt32DoubleInThisOrder)
     EXPECT_EQ (controller.packets[1].fieldIndex, 2u);
     EXPECT_EQ (controller.packets[1].payload, bytesOf (0.125));
 
-    AAX_CPacket packet (9);
+    Packet packet (9);
     EXPECT_EQ (dispatcher.FillSingleValuePacket ("none", packet), -20004);
     EXPECT_EQ (dispatcher.FillSingleValuePacket ("missing", packet), -20004);
     effect.getParameterResult = -20001;
@@ -176,7 +176,7 @@ TEST_F (Dispatcher, FailingHandlersAreSwallowedAndTheirPacketsCleaned)
     EXPECT_EQ (good.calls, 1);
 
     const AAX_CPacketHandler<Worker> empty (&good, (AAX_CPacketHandler<Worker>::HandlerWithID) nullptr);
-    AAX_CPacket packet (0);
+    Packet packet (0);
     EXPECT_EQ (empty.Call ("x", packet), -20004);
     std::unique_ptr<AAX_IPacketHandler> clone (empty.Clone());
     EXPECT_EQ (clone->Call ("x", packet), -20004);

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <type_traits>
 
 using namespace kestrane::aaxtest;
 
@@ -88,6 +89,76 @@ TEST (LinearTaper, MapsBothWaysAndConstrains)
     std::unique_ptr<AAX_ITaperDelegate<float>> clone (Taper (1, 0).Clone());
     EXPECT_EQ (clone->GetMinimumValue(), 1.0f);
     EXPECT_EQ (clone->GetMaximumValue(), 0.0f);
+}
+
+TEST (LinearTaper, RealPrecisionRoundsRealValuesAndZeroKeepsThemExact)
+{
+    // The default is the exact line that JUCE's <float, 0> asks for.
+    static_assert (std::is_same_v<AAX_CLinearTaperDelegate<float>, Taper>);
+
+    struct Case { double normalized; float exact, hundredths, whole; };
+    const std::vector<Case> cases {
+        { 0.123456, 1.23456f, 1.23f, 1.0f },
+        { 0.0678,   0.678f,   0.68f, 1.0f },
+        { 0.045,    0.45f,    0.45f, 0.0f },
+        { 0.99999,  9.9999f,  10.0f, 10.0f },
+        { 1.7,      10.0f,    10.0f, 10.0f },      // rounding never leaves the range
+    };
+
+    const AAX_CLinearTaperDelegate<float, 0> exact (0.0f, 10.0f);
+    const AAX_CLinearTaperDelegate<float, 100> hundredths (0.0f, 10.0f);
+    const AAX_CLinearTaperDelegate<float, 1> whole (0.0f, 10.0f);
+
+    for (const auto& c : cases)
+    {
+        EXPECT_FLOAT_EQ (exact.NormalizedToReal (c.normalized), c.exact) << c.normalized;
+        EXPECT_FLOAT_EQ (hundredths.NormalizedToReal (c.normalized), c.hundredths) << c.normalized;
+        EXPECT_FLOAT_EQ (whole.NormalizedToReal (c.normalized), c.whole) << c.normalized;
+    }
+
+    std::unique_ptr<AAX_ITaperDelegate<float>> clone (whole.Clone());
+    EXPECT_FLOAT_EQ (clone->NormalizedToReal (0.36), 4.0f) << "a clone rounds like its original";
+    EXPECT_NEAR (whole.RealToNormalized (3.6f), 0.36, 1e-6) << "real values in are taken as they are";
+}
+
+TEST (NumberDisplay, PrecisionSetsTheDecimalsAndDefaultsToThree)
+{
+    static_assert (std::is_same_v<AAX_CNumberDisplayDelegate<float>, AAX_CNumberDisplayDelegate<float, 3, 0>>);
+    static_assert (std::is_same_v<AAX_CNumberDisplayDelegate<float, 3>, AAX_CNumberDisplayDelegate<float, 3, 0>>);
+
+    const auto text = [] (const AAX_IDisplayDelegate<float>& display, float value, int32_t maximum)
+    {
+        AAX_CString t ("old");
+        EXPECT_TRUE (display.ValueToString (value, maximum, &t));
+        return std::string (t.Get());
+    };
+
+    const AAX_CNumberDisplayDelegate<float> byDefault;
+    const AAX_CNumberDisplayDelegate<float, 0> none;
+    const AAX_CNumberDisplayDelegate<float, 1> one;
+    const AAX_CNumberDisplayDelegate<float, 5> five;
+
+    struct Case { float value; const char* byDefault; const char* none; const char* one; const char* five; };
+    const std::vector<Case> cases {
+        { 0.5f,        "0.500",    "0",    "0.5",    "0.50000" },
+        { -1.25f,      "-1.250",   "-1",   "-1.2",   "-1.25000" },   // ties go to the even neighbour, as printf does
+        { 1234.5678f,  "1234.568", "1235", "1234.6", "1234.56775" },
+        { 0.0f,        "0.000",    "0",    "0.0",    "0.00000" },
+    };
+
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ (text (byDefault, c.value, 1000), c.byDefault) << c.value;
+        EXPECT_EQ (text (none, c.value, 1000), c.none) << c.value;
+        EXPECT_EQ (text (one, c.value, 1000), c.one) << c.value;
+        EXPECT_EQ (text (five, c.value, 1000), c.five) << c.value;
+    }
+
+    // The cut to a maximum works on the text of any precision; a clone keeps the precision.
+    EXPECT_EQ (text (one, 12.25f, 3), "12");
+    EXPECT_EQ (text (five, 12.25f, 6), "12.250");
+    std::unique_ptr<AAX_IDisplayDelegate<float>> clone (five.Clone());
+    EXPECT_EQ (text (*clone, 0.5f, 1000), "0.50000");
 }
 
 TEST (NumberDisplay, WritesThreeDecimalsAndCutsToTheMaximum)

@@ -159,6 +159,14 @@ TEST (Wrappers, NullHostObjectGivesEmptyWrappers)
     EXPECT_EQ (component->AddProcessProc (nullptr, nullptr, 0), -20004);
     EXPECT_EQ (AAX_VPropertyMap::Create (nullptr), nullptr);
 
+    // JUCE's description fills a component's map without a null check, so the component
+    // hands out a map without host interfaces where the others give null.
+    auto* componentMap = component->NewPropertyMap();
+    ASSERT_NE (componentMap, nullptr);
+    EXPECT_EQ (componentMap->AddProperty (AAX_eProperty_ProductID, 1), -20004);
+    EXPECT_EQ (componentMap->HostInterface(), nullptr);
+    EXPECT_EQ (component->AddProcessProc (componentMap, nullptr, 0), -20004);
+
     AAX_VHostServices services (nullptr);
     EXPECT_EQ (services.Trace (1, "t"), -20004);
 }

@@ -2,10 +2,13 @@
 
 #include "AAX_ITaperDelegate.h"
 
+#include <cmath>
 #include <cstdint>
 
 // A straight line from the minimum (normalized 0) to the maximum (normalized 1).
-template <typename T, int32_t RealPrecision = 1000>
+// RealPrecision above 0 rounds every real value made from a normalized one to the
+// nearest multiple of 1 / RealPrecision; 0 keeps the line's exact values.
+template <typename T, int32_t RealPrecision = 0>
 class AAX_CLinearTaperDelegate : public AAX_ITaperDelegate<T>
 {
 public:
@@ -62,7 +65,11 @@ T AAX_CLinearTaperDelegate<T, RealPrecision>::ConstrainRealValue (T value) const
 template <typename T, int32_t RealPrecision>
 T AAX_CLinearTaperDelegate<T, RealPrecision>::NormalizedToReal (double normalizedValue) const
 {
-    const double real = ((double) mMaxValue - (double) mMinValue) * normalizedValue + (double) mMinValue;
+    double real = ((double) mMaxValue - (double) mMinValue) * normalizedValue + (double) mMinValue;
+
+    if constexpr (RealPrecision > 0)
+        real = std::round (real * RealPrecision) / RealPrecision;
+
     return ConstrainRealValue ((T) real);
 }
 

@@ -4,9 +4,14 @@
 #include "AAX_IDisplayDelegate.h"
 
 #include <cstdint>
+#include <iomanip>
+#include <locale>
+#include <sstream>
 
-// Shows a value as a number with a fixed count of decimals.
-template <typename T, uint32_t Precision = 2, uint32_t SpaceAfter = 0>
+// Shows a value as a fixed-point number with Precision digits after the decimal point.
+// The third argument changes nothing; it is there so that three-argument spellings
+// of the type compile.
+template <typename T, uint32_t Precision = 3, uint32_t Unused = 0>
 class AAX_CNumberDisplayDelegate : public AAX_IDisplayDelegate<T>
 {
 public:
@@ -18,25 +23,37 @@ public:
     bool StringToValue (const AAX_CString& valueString, T* value) const override;
 };
 
-template <typename T, uint32_t Precision, uint32_t SpaceAfter>
-AAX_CNumberDisplayDelegate<T, Precision, SpaceAfter>* AAX_CNumberDisplayDelegate<T, Precision, SpaceAfter>::Clone() const
+template <typename T, uint32_t Precision, uint32_t Unused>
+AAX_CNumberDisplayDelegate<T, Precision, Unused>* AAX_CNumberDisplayDelegate<T, Precision, Unused>::Clone() const
 {
     return new AAX_CNumberDisplayDelegate (*this);
 }
 
-template <typename T, uint32_t Precision, uint32_t SpaceAfter>
-bool AAX_CNumberDisplayDelegate<T, Precision, SpaceAfter>::ValueToString (T value, AAX_CString* valueString) const
+template <typename T, uint32_t Precision, uint32_t Unused>
+bool AAX_CNumberDisplayDelegate<T, Precision, Unused>::ValueToString (T value, AAX_CString* valueString) const
 {
     if (valueString == nullptr)
         return false;
 
     valueString->Clear();
-    valueString->AppendNumber ((double) value);
+
+    if constexpr (Precision == 3)
+    {
+        valueString->AppendNumber ((double) value);
+    }
+    else
+    {
+        std::ostringstream text;
+        text.imbue (std::locale::classic());
+        text << std::fixed << std::setprecision ((int) Precision) << (double) value;
+        valueString->Append (text.str().c_str());
+    }
+
     return true;
 }
 
-template <typename T, uint32_t Precision, uint32_t SpaceAfter>
-bool AAX_CNumberDisplayDelegate<T, Precision, SpaceAfter>::ValueToString (T value, int32_t maxNumChars, AAX_CString* valueString) const
+template <typename T, uint32_t Precision, uint32_t Unused>
+bool AAX_CNumberDisplayDelegate<T, Precision, Unused>::ValueToString (T value, int32_t maxNumChars, AAX_CString* valueString) const
 {
     if (! ValueToString (value, valueString))
         return false;
@@ -53,8 +70,8 @@ bool AAX_CNumberDisplayDelegate<T, Precision, SpaceAfter>::ValueToString (T valu
     return true;
 }
 
-template <typename T, uint32_t Precision, uint32_t SpaceAfter>
-bool AAX_CNumberDisplayDelegate<T, Precision, SpaceAfter>::StringToValue (const AAX_CString& valueString, T* value) const
+template <typename T, uint32_t Precision, uint32_t Unused>
+bool AAX_CNumberDisplayDelegate<T, Precision, Unused>::StringToValue (const AAX_CString& valueString, T* value) const
 {
     double number = 0.0;
     const bool ok = valueString.ToDouble (&number);

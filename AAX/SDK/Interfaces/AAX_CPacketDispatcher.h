@@ -13,9 +13,9 @@ class AAX_IEffectParameters;
 class AAX_VController;
 
 // One coefficient packet: the bytes that go to one field of the processing context.
-struct AAX_CPacket
+struct Packet
 {
-    explicit AAX_CPacket (AAX_CFieldIndex fieldIndex) : mFieldIndex (fieldIndex), mData (8, 0) {}
+    explicit Packet (AAX_CFieldIndex fieldIndex) : mFieldIndex (fieldIndex), mData (8, 0) {}
 
     AAX_CFieldIndex mFieldIndex;
     bool mDirty = true;
@@ -30,7 +30,7 @@ public:
     virtual ~AAX_IPacketHandler() = default;
 
     virtual AAX_IPacketHandler* Clone() const = 0;
-    virtual AAX_Result Call (AAX_CParamID paramID, AAX_CPacket& packet) const = 0;
+    virtual AAX_Result Call (AAX_CParamID paramID, Packet& packet) const = 0;
 };
 
 // A handler that calls a member operation of a worker object.
@@ -38,15 +38,15 @@ template <class Worker>
 class AAX_CPacketHandler : public AAX_IPacketHandler
 {
 public:
-    typedef AAX_Result (Worker::*HandlerWithoutID) (AAX_CPacket&);
-    typedef AAX_Result (Worker::*HandlerWithID) (AAX_CParamID, AAX_CPacket&);
+    typedef AAX_Result (Worker::*HandlerWithoutID) (Packet&);
+    typedef AAX_Result (Worker::*HandlerWithID) (AAX_CParamID, Packet&);
 
     AAX_CPacketHandler (Worker* worker, HandlerWithoutID handler) : mWorker (worker), mHandler (handler) {}
     AAX_CPacketHandler (Worker* worker, HandlerWithID handler) : mWorker (worker), mHandlerWithID (handler) {}
 
     AAX_IPacketHandler* Clone() const override      { return new AAX_CPacketHandler (*this); }
 
-    AAX_Result Call (AAX_CParamID paramID, AAX_CPacket& packet) const override
+    AAX_Result Call (AAX_CParamID paramID, Packet& packet) const override
     {
         if (mHandlerWithID != nullptr)
             return (mWorker->*mHandlerWithID) (paramID, packet);
@@ -82,12 +82,12 @@ public:
 
     AAX_Result SetDirty (AAX_CParamID paramID);
     AAX_Result Dispatch();
-    AAX_Result FillSingleValuePacket (AAX_CParamID paramID, AAX_CPacket& packet);
+    AAX_Result FillSingleValuePacket (AAX_CParamID paramID, Packet& packet);
 
 private:
     // One packet per field; every handler of a parameter fills the packet of its field.
-    std::map<AAX_CFieldIndex, std::unique_ptr<AAX_CPacket>> mPackets;
-    std::multimap<std::string, std::pair<AAX_CPacket*, std::unique_ptr<AAX_IPacketHandler>>> mHandlers;
+    std::map<AAX_CFieldIndex, std::unique_ptr<Packet>> mPackets;
+    std::multimap<std::string, std::pair<Packet*, std::unique_ptr<AAX_IPacketHandler>>> mHandlers;
     AAX_VController* mController = nullptr;
     AAX_IEffectParameters* mEffectParameters = nullptr;
     OwnerTrackingMutex mMutex;

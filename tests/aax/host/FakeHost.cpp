@@ -47,6 +47,9 @@ namespace kestrane::aaxtest
 
     IACFUnknown* FakeHost::createObject (const acfCLSID& clsid)
     {
+        if (refusedClasses.count (uidKey (clsid)) != 0)
+            return nullptr;
+
         if (ACF::IsEqualUID (clsid, AAXCompID_HostServices))
             return static_cast<AAX_IACFHostServices_V3*> (services.get());
 

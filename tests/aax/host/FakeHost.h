@@ -47,6 +47,9 @@ namespace kestrane::aaxtest
         // Interface versions that objects made from now on do not offer.
         void versionOff (const acfIID& iid)                       { versionsOff.insert (uidKey (iid)); }
 
+        // Classes that the component factory refuses to make from now on.
+        void refuseClass (const acfCLSID& clsid)                  { refusedClasses.insert (uidKey (clsid)); }
+
         // Objects made through the factory or handed out, in order of creation.
         const std::vector<std::unique_ptr<FakeHostObject>>& objects() const    { return madeObjects; }
 
@@ -83,6 +86,7 @@ namespace kestrane::aaxtest
         Type* keep (std::unique_ptr<Type> object);
 
         std::set<std::string> versionsOff;
+        std::set<std::string> refusedClasses;
         std::map<std::string, AAX_Result> newObjectFailures;
         std::unique_ptr<FakeComponentFactory> componentFactory;
         std::unique_ptr<FakeHostServices> services;

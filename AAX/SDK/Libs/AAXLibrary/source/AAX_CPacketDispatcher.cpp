@@ -9,7 +9,7 @@
 namespace
 {
     template <typename Value>
-    void writeValue (AAX_CPacket& packet, Value value)
+    void writeValue (Packet& packet, Value value)
     {
         packet.mDataSize = (int32_t) sizeof (Value);
         packet.mData.resize (sizeof (Value));
@@ -42,7 +42,7 @@ AAX_Result AAX_CPacketDispatcher::RegisterPacket (AAX_CParamID paramID, AAX_CFie
     auto& packet = mPackets[portID];
 
     if (packet == nullptr)
-        packet = std::make_unique<AAX_CPacket> (portID);
+        packet = std::make_unique<Packet> (portID);
 
     mHandlers.emplace (paramID, std::make_pair (packet.get(), std::unique_ptr<AAX_IPacketHandler> (handler->Clone())));
     return AAX_SUCCESS;
@@ -92,7 +92,7 @@ AAX_Result AAX_CPacketDispatcher::Dispatch()
     return result;
 }
 
-AAX_Result AAX_CPacketDispatcher::FillSingleValuePacket (AAX_CParamID paramID, AAX_CPacket& packet)
+AAX_Result AAX_CPacketDispatcher::FillSingleValuePacket (AAX_CParamID paramID, Packet& packet)
 {
     AAX_IParameter* parameter = nullptr;
 

@@ -21,21 +21,17 @@ AAX_Result AAXRegisterPlugin (IACFUnknown* pUnkHost, IACFPluginDefinition** ppPl
         AAX_VCollection collection (pUnkHost);
         AAX_CheckedResult checkedResult (GetEffectDescriptions (&collection));
 
+        // Without an out pointer the host cannot receive the definition: treated like a
+        // host that offers no collection (the assignment throws).
+        if (ppPluginDefinition == nullptr)
+            checkedResult = AAX_ERROR_NULL_OBJECT;
+
+        *ppPluginDefinition = nullptr;
         auto* hostCollection = collection.HostInterface();
 
-        // Without an out pointer the host cannot receive the definition: treated like a
-        // host that offers no collection.
-        if (ppPluginDefinition == nullptr || hostCollection == nullptr)
-        {
+        if (hostCollection == nullptr
+             || hostCollection->QueryInterface (IID_IACFPluginDefinition, reinterpret_cast<void**> (ppPluginDefinition)) != ACF_OK)
             checkedResult = AAX_ERROR_NULL_OBJECT;
-        }
-        else
-        {
-            *ppPluginDefinition = nullptr;
-
-            if (hostCollection->QueryInterface (IID_IACFPluginDefinition, reinterpret_cast<void**> (ppPluginDefinition)) != ACF_OK)
-                checkedResult = AAX_ERROR_NULL_OBJECT;
-        }
     }
     catch (const AAX::Exception::ResultError& error)
     {

@@ -110,7 +110,15 @@ AAX_Result AAX_VComponentDescriptor::HostOp4 (AAX_CFieldIndex fieldIndex, uint32
 
 AAX_IPropertyMap* AAX_VComponentDescriptor::NewPropertyMap()
 {
-    mPropertyMaps.emplace_back (AAX_VPropertyMap::Create (mUnkHost.get()));
+    std::unique_ptr<AAX_VPropertyMap> map (AAX_VPropertyMap::Create (mUnkHost.get()));
+
+    // JUCE's description fills a component's map without checking it for null. Where the
+    // host can make no map (no host object, or no component factory), it gets a map
+    // without host interfaces, whose operations give their absent results.
+    if (map == nullptr)
+        map.reset (AAX_VPropertyMap::Acquire (nullptr));
+
+    mPropertyMaps.push_back (std::move (map));
     return mPropertyMaps.back().get();
 }
 
