@@ -3,6 +3,7 @@
 #include "AAX_Assert.h"
 #include "AAX_IParameterValue.h"
 
+#include <atomic>
 #include <cstring>
 #include <type_traits>
 
@@ -27,12 +28,14 @@ public:
     bool GetValueAsDouble (double* value) const override;
     bool GetValueAsString (AAX_IString* value) const override;
 
-    const T& Get() const noexcept            { return mValue; }
-    void Set (const T& value) noexcept       { mValue = value; }
+    // The host confirms values on one thread while chunks are read on another: the
+    // value is a whole word that crosses threads without a lock.
+    T Get() const noexcept                   { return mValue.load (std::memory_order_relaxed); }
+    void Set (const T& value) noexcept       { mValue.store (value, std::memory_order_relaxed); }
 
 private:
     char mIdentifier[eParameterDefaultMaxIdentifierSize];
-    T mValue;
+    std::atomic<T> mValue;
 };
 
 namespace AAX_CParameterDetail
@@ -83,22 +86,22 @@ AAX_CParameterValue<T>::AAX_CParameterValue (AAX_CParamID identifier, const T& v
 }
 
 template <typename T>
-AAX_IParameterValue* AAX_CParameterValue<T>::Clone() const                  { return new AAX_CParameterValue (mIdentifier, mValue); }
+AAX_IParameterValue* AAX_CParameterValue<T>::Clone() const                  { return new AAX_CParameterValue (mIdentifier, Get()); }
 
 template <typename T>
 AAX_CParamID AAX_CParameterValue<T>::Identifier() const                     { return mIdentifier; }
 
 template <typename T>
-bool AAX_CParameterValue<T>::GetValueAsBool (bool* value) const             { return AAX_CParameterDetail::getAs (mValue, value); }
+bool AAX_CParameterValue<T>::GetValueAsBool (bool* value) const             { return AAX_CParameterDetail::getAs (Get(), value); }
 
 template <typename T>
-bool AAX_CParameterValue<T>::GetValueAsInt32 (int32_t* value) const         { return AAX_CParameterDetail::getAs (mValue, value); }
+bool AAX_CParameterValue<T>::GetValueAsInt32 (int32_t* value) const         { return AAX_CParameterDetail::getAs (Get(), value); }
 
 template <typename T>
-bool AAX_CParameterValue<T>::GetValueAsFloat (float* value) const           { return AAX_CParameterDetail::getAs (mValue, value); }
+bool AAX_CParameterValue<T>::GetValueAsFloat (float* value) const           { return AAX_CParameterDetail::getAs (Get(), value); }
 
 template <typename T>
-bool AAX_CParameterValue<T>::GetValueAsDouble (double* value) const         { return AAX_CParameterDetail::getAs (mValue, value); }
+bool AAX_CParameterValue<T>::GetValueAsDouble (double* value) const         { return AAX_CParameterDetail::getAs (Get(), value); }
 
 template <typename T>
 bool AAX_CParameterValue<T>::GetValueAsString (AAX_IString*) const          { return false; }
