@@ -1,6 +1,10 @@
 #include "EditorTestSupport.h"
 
+#include <cstdlib>
+#include <limits>
 #include <thread>
+
+#include <unistd.h>
 
 using namespace EditorTestSupport;
 
@@ -294,4 +298,91 @@ TEST_F (EditorControls, ReopenedEditorShowsTheParametersState)
         EXPECT_DOUBLE_EQ (slider (refreshTimeFree).getValue(), 480.0);
         closeEditor();
     }
+}
+
+// A host's NaN reaches the parameter as JUCE's clients hand it over: the VST3 edit
+// controller and the AAX client call setValueNotifyingHost with it on the message thread;
+// automation on the audio thread stores it and tells the listeners from there.
+class EditorWithHostNaN : public EditorControls
+{
+protected:
+    void sendNaNToEveryParameter()
+    {
+        const auto nan = std::numeric_limits<float>::quiet_NaN();
+
+        for (const auto& row : controlTable())
+            parameter (*row.parameterId).setValueNotifyingHost (nan);
+
+        std::thread audio ([this, nan]
+        {
+            for (const auto& row : controlTable())
+            {
+                auto& p = parameter (*row.parameterId);
+                p.setValue (nan);
+                p.sendValueChangedMessageToListeners (nan);
+            }
+        });
+        audio.join();
+
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+    }
+
+    // Values away from the defaults, so that a control falling back to its default or to
+    // the range's start would show. Returns them as the parameters keep them.
+    std::vector<float> setKeptValues()
+    {
+        std::vector<float> kept;
+
+        for (const auto& row : controlTable())
+        {
+            auto& p = parameter (*row.parameterId);
+            p.setValueNotifyingHost (row.isButton ? 0.0f : 0.3f);
+            kept.push_back (p.getValue());
+        }
+
+        return kept;
+    }
+};
+
+TEST_F (EditorWithHostNaN, MessageLoopGoesOnAndEveryControlShowsTheKeptValue)
+{
+    const auto kept = setKeptValues();
+
+    // Before anything is checked here, the same runs in a child process with a time limit:
+    // a slider that took the NaN would keep the message loop busy for ever.
+    GTEST_FLAG_SET (death_test_style, "threadsafe");
+    EXPECT_EXIT ({ alarm (10); sendNaNToEveryParameter(); std::_Exit (0); },
+                 ::testing::ExitedWithCode (0), "")
+        << "the message loop did not come back";
+
+    if (HasFailure())
+        return;
+
+    sendNaNToEveryParameter();
+
+    for (size_t i = 0; i < controlTable().size(); ++i)
+    {
+        const auto& row = controlTable()[i];
+        SCOPED_TRACE (row.name);
+        auto& p = parameter (*row.parameterId);
+        const auto plain = p.convertFrom0to1 (kept[i]);
+
+        EXPECT_EQ (p.getValue(), kept[i]);
+        EXPECT_EQ (rawValue (*row.parameterId), plain);
+
+        if (row.isButton)
+        {
+            EXPECT_FALSE (button ((int) i).getToggleState());
+        }
+        else
+        {
+            auto& s = slider ((int) i);
+            EXPECT_EQ (s.getValue(), (double) plain);
+            ASSERT_NE (valueBoxOf (s), nullptr);
+            EXPECT_EQ (valueBoxOf (s)->getText(), p.getCurrentValueAsText() + row.suffix);
+        }
+    }
+
+    expectStutterPair (false);
+    expectRefreshPair (false);
 }

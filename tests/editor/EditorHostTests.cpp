@@ -2,6 +2,13 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <chrono>
+#include <cmath>
+#include <limits>
+#include <thread>
+
+#include <unistd.h>
+
 // The built plug-in's editor, opened the way a host opens it through JUCE's VST3 hosting.
 // Without an X server JUCE's host window makes the plug-in's view but has no native
 // window to attach it to, so the editor is created, sized and deleted but never shown.
@@ -26,6 +33,34 @@ namespace
         auto instance = format.createInstanceFromDescription (*types[0], 48000.0, 512, error);
         EXPECT_TRUE (error.isEmpty()) << error;
         return instance;
+    }
+
+    // The time on the processor, in milliseconds, that this process's threads other than the
+    // calling one have used so far. The plug-in's own message thread is among them (JUCE
+    // names it, but Linux refuses names longer than 15 bytes, so it cannot be told apart).
+    double otherThreadsCpuMs()
+    {
+        const auto self = juce::String ((int) ::gettid());
+        double nanoseconds = 0.0;
+
+        for (const auto& task : juce::File ("/proc/self/task").findChildFiles (juce::File::findDirectories, false))
+            if (task.getFileName() != self)
+                nanoseconds += task.getChildFile ("schedstat").loadFileAsString().upToFirstOccurrenceOf (" ", false, false).getDoubleValue();
+
+        return nanoseconds / 1.0e6;
+    }
+
+    // The plug-in's own value for a parameter, read from the state it saves.
+    juce::String savedValueText (juce::AudioPluginInstance& instance, const juce::String& id)
+    {
+        juce::MemoryBlock state;
+        instance.getStateInformation (state);
+
+        if (const auto xml = juce::AudioProcessor::getXmlFromBinary (state.getData(), (int) state.getSize()))
+            if (auto* parameter = xml->getChildByAttribute ("id", id))
+                return parameter->getStringAttribute ("value");
+
+        return {};
     }
 }
 
@@ -56,4 +91,47 @@ TEST (EditorThroughHost, EditorOpensAt800By600AndClosesCleanlyTwiceInARow)
         editor.reset();
         EXPECT_EQ (instance->getActiveEditor(), nullptr);
     }
+}
+
+// A host's NaN on every parameter while the editor is open, set the way a host sets it:
+// JUCE's VST3 hosting hands it to the plug-in's edit controller, which passes it to the
+// parameter while the transport is stopped. The plug-in's editor hears it on the plug-in's
+// own message thread, which must go back to waiting, and every parameter keeps its value.
+TEST (EditorThroughHost, HostNaNWithTheEditorOpenLeavesThePluginsMessageThreadIdle)
+{
+    auto instance = loadPlugin();
+    ASSERT_NE (instance, nullptr);
+
+    auto& parameters = instance->getParameters();
+
+    for (auto* parameter : parameters)
+        parameter->setValue (0.25f);
+
+    juce::StringArray keptTexts;
+
+    for (auto* parameter : parameters)
+        if (auto* withId = dynamic_cast<juce::HostedAudioProcessorParameter*> (parameter))
+            keptTexts.add (savedValueText (*instance, withId->getParameterID()));
+
+    std::unique_ptr<juce::AudioProcessorEditor> editor (instance->createEditorIfNeeded());
+    ASSERT_NE (editor, nullptr);
+
+    for (auto* parameter : parameters)
+        parameter->setValue (std::numeric_limits<float>::quiet_NaN());
+
+    std::this_thread::sleep_for (std::chrono::milliseconds (100));
+    const auto before = otherThreadsCpuMs();
+    std::this_thread::sleep_for (std::chrono::milliseconds (400));
+    const auto busy = otherThreadsCpuMs() - before;
+
+    // Busy for the whole time when a control keeps answering its own change messages.
+    EXPECT_LT (busy, 100.0) << "ms of 400 on the other threads";
+
+    editor.reset();
+
+    int index = 0;
+
+    for (auto* parameter : parameters)
+        if (auto* withId = dynamic_cast<juce::HostedAudioProcessorParameter*> (parameter))
+            EXPECT_EQ (savedValueText (*instance, withId->getParameterID()), keptTexts[index++]) << withId->getParameterID();
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "FiniteParameter.h"
 #include "HostileParameterTexts.h"
 #include "OVKestraneAudioProcessor.h"
 #include "ParameterIds.h"
@@ -144,12 +145,21 @@ TEST (Parameters, DivisionNamesStayInTheTableForAnyNormalisedValue)
 {
     OVKestraneAudioProcessor processor;
     const auto inf = std::numeric_limits<float>::infinity();
-    const std::pair<float, const char*> cases[] { { std::nanf (""), "1/64 T" }, { -std::nanf (""), "1/64 T" },
-                                                  { inf, "2 BARS" }, { -inf, "1/64 T" }, { 7.0f, "2 BARS" }, { -3.0f, "1/64 T" } };
+    const std::pair<float, const char*> cases[] { { inf, "2 BARS" }, { -inf, "1/64 T" }, { 7.0f, "2 BARS" }, { -3.0f, "1/64 T" } };
 
     for (const auto* id : { "stutterTimeBpm", "refreshTimeBpm" })
+    {
+        auto& division = parameter (processor, id);
+
         for (const auto& [normalised, text] : cases)
-            EXPECT_EQ (parameter (processor, id).getText (normalised, 100), text) << id << " at " << normalised;
+            EXPECT_EQ (division.getText (normalised, 100), text) << id << " at " << normalised;
+
+        // NaN names the division the parameter keeps.
+        division.setValueNotifyingHost (division.convertTo0to1 (4.0f));
+
+        for (const auto nan : { std::nanf (""), -std::nanf ("") })
+            EXPECT_EQ (division.getText (nan, 100), "1/32") << id << " at " << nan;
+    }
 }
 
 TEST (Parameters, SwitchesUseJuceTexts)
@@ -160,4 +170,53 @@ TEST (Parameters, SwitchesUseJuceTexts)
     EXPECT_EQ (sync.getText (0.0f, 100), "Off");
     EXPECT_EQ (sync.getText (1.0f, 100), "On");
     EXPECT_EQ (sync.getDefaultValue(), 1.0f);
+}
+
+namespace
+{
+    // Records, at the instant a new value has been stored and before anything else runs,
+    // what another thread reading the parameter would take from it: the plain value JUCE's
+    // parameter tree and attachments convert its normalised value to.
+    template <typename Parameter, typename HookValue>
+    struct StoreWatch : Parameter
+    {
+        using Parameter::Parameter;
+
+        void valueChanged (HookValue value) override
+        {
+            auto& self = static_cast<juce::RangedAudioParameter&> (*this);
+            seenNormalised.push_back (self.getValue());
+            seenPlain.push_back (self.convertFrom0to1 (self.getValue()));
+            Parameter::valueChanged (value);
+        }
+
+        std::vector<float> seenNormalised, seenPlain;
+    };
+}
+
+TEST (Parameters, AReaderAtTheInstantAHostNaNIsStoredSeesTheKeptValue)
+{
+    StoreWatch<FiniteAudioParameterFloat, float> level (juce::ParameterID { "level", 1 }, "Level",
+                                                         juce::NormalisableRange<float> (-24.0f, 24.0f, 0.01f), 0.0f);
+    StoreWatch<FiniteAudioParameterBool, bool> sync (juce::ParameterID { "sync", 1 }, "Sync", true);
+
+    const auto nan = std::numeric_limits<float>::quiet_NaN();
+    level.setValueNotifyingHost (level.convertTo0to1 (-6.0f));
+    sync.setValueNotifyingHost (0.0f);
+    level.seenPlain.clear();
+    sync.seenPlain.clear();
+
+    level.setValueNotifyingHost (nan);
+    sync.setValueNotifyingHost (nan);
+
+    // The float parameter never stores the NaN; the switch stores it for that instant, and
+    // even then it converts to the kept value.
+    ASSERT_FALSE (level.seenPlain.empty());
+    EXPECT_EQ (level.seenPlain.front(), -6.0f);
+    EXPECT_TRUE (std::isfinite (level.seenNormalised.back()));
+    ASSERT_FALSE (sync.seenPlain.empty());
+    EXPECT_EQ (sync.seenPlain.front(), 0.0f);
+
+    EXPECT_EQ (level.get(), -6.0f);
+    EXPECT_FALSE (sync.get());
 }
