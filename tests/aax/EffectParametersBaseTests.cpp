@@ -429,6 +429,37 @@ TEST_F (EffectBase, GetChunkWritesNoMoreThanThisThreadsSizeRequestReported)
     EXPECT_EQ (equal, 1);
 }
 
+TEST_F (EffectBase, RestoreWithoutAHostWhileTheHostConfirmsValuesOnAnotherThread)
+{
+    effect->add (makeFloatParameter ("gain", 0.5f));
+    effect->add (makeFloatParameter ("mix", 0.25f));
+
+    uint32_t size = 0;
+    ASSERT_EQ (host().GetChunkSize (controlsChunkID, &size), 0);
+    auto record = makeChunkRecord (size, controlsChunkID);
+    ASSERT_EQ (host().GetChunk (controlsChunkID, asChunk (record)), 0);
+
+    // Without an automation delegate a restored value is stored at once, which marks it
+    // to be reported; a confirmation on another thread reads and clears that mark.
+    constexpr int rounds = 2000;
+    std::thread confirmations ([this]
+    {
+        for (int i = 0; i < rounds; ++i)
+            EXPECT_EQ (host().UpdateParameterNormalizedValue ("gain", (i % 2) == 0 ? 0.75 : 0.5, AAX_EUpdateSource (0)), 0);
+    });
+
+    for (int i = 0; i < rounds; ++i)
+        EXPECT_EQ (host().SetChunk (controlsChunkID, asChunk (record)), 0);
+
+    confirmations.join();
+
+    double gain = 0.0, mix = 0.0;
+    EXPECT_EQ (host().GetParameterNormalizedValue ("gain", &gain), 0);
+    EXPECT_EQ (host().GetParameterNormalizedValue ("mix", &mix), 0);
+    EXPECT_TRUE (gain == 0.5 || gain == 0.75) << gain;
+    EXPECT_DOUBLE_EQ (mix, 0.25);
+}
+
 TEST (EffectBaseLifecycle, AParameterAddedAfterUninitializeHasNoAutomationDelegate)
 {
     FakeHost host;
