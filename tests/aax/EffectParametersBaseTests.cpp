@@ -460,6 +460,82 @@ TEST_F (EffectBase, RestoreWithoutAHostWhileTheHostConfirmsValuesOnAnotherThread
     EXPECT_DOUBLE_EQ (mix, 0.25);
 }
 
+TEST_F (EffectBase, GetChunkOnAThreadThatNeverAskedComparesWithTheLastSizeReportedOnAnyThread)
+{
+    auto* text = new TextParameter ("name", "");
+    effect->add (text);
+    effect->add (makeFloatParameter ("gain", 0.5f));
+
+    const std::string shortText = "short", longText = "a text long enough to need a larger chunk";
+
+    struct Case
+    {
+        const char* what;
+        std::vector<std::string> textsAskedWith;   // one asking thread each, in this order
+        std::string textAtFetch;
+        bool fits;
+    };
+
+    const std::vector<Case> cases { { "one asker, nothing changed", { shortText }, shortText, true },
+                                    { "the last of two askers matches", { longText, shortText }, shortText, true },
+                                    { "only the first of two askers matches", { shortText, longText }, shortText, false },
+                                    { "grown since the size request", { shortText }, longText, false },
+                                    { "shrunk since the size request", { longText }, shortText, false } };
+
+    // The main thread never asks for a size; it fetches with a record of the size that was
+    // reported last, while the threads that asked are still alive.
+    for (const auto& c : cases)
+    {
+        std::promise<void> fetched;
+        const auto fetchedFuture = fetched.get_future().share();
+        std::vector<std::thread> askers;
+        uint32_t lastSize = 0;
+
+        for (const auto& askedWith : c.textsAskedWith)
+        {
+            text->text = askedWith;
+            std::promise<uint32_t> asked;
+            auto askedSize = asked.get_future();
+
+            askers.emplace_back ([this, &asked, fetchedFuture]
+            {
+                uint32_t size = 0;
+                EXPECT_EQ (host().GetChunkSize (controlsChunkID, &size), 0);
+                asked.set_value (size);
+                fetchedFuture.wait();
+            });
+
+            lastSize = askedSize.get();
+        }
+
+        text->text = c.textAtFetch;
+        GuardedChunkRecord record (lastSize, controlsChunkID);
+        const auto before = record.contents();
+        const auto result = host().GetChunk (controlsChunkID, record.chunk());
+        fetched.set_value();
+
+        for (auto& asker : askers)
+            asker.join();
+
+        EXPECT_TRUE (record.guardIntact()) << c.what;
+
+        if (c.fits)
+        {
+            EXPECT_EQ (result, 0) << c.what;
+            EXPECT_EQ (record.chunk()->fSize, (int32_t) lastSize) << c.what;
+
+            AAX_CBoolean equal = 0;
+            EXPECT_EQ (host().CompareActiveChunk (record.chunk(), &equal), 0) << c.what;
+            EXPECT_EQ (equal, 1) << c.what;
+        }
+        else
+        {
+            EXPECT_EQ (result, -20008) << c.what;
+            EXPECT_TRUE (record.untouchedSince (before)) << c.what;
+        }
+    }
+}
+
 TEST (EffectBaseLifecycle, AParameterAddedAfterUninitializeHasNoAutomationDelegate)
 {
     FakeHost host;

@@ -120,7 +120,8 @@ private:
     // The parameter count, traced to the host with the given text when it cannot be had.
     AAX_Result CountParameters (const char* failureText, int32_t& count) const;
 
-    // The size that this thread's last GetChunkSize reported, 0 when it asked none.
+    // The size that this thread's last GetChunkSize reported; for a thread that asked
+    // none, the size the last GetChunkSize on any thread reported (0 before any).
     int32_t ChunkSizeReportedToThisThread() const;
 
     std::unique_ptr<AAX_VController> mController;
@@ -132,6 +133,7 @@ private:
     // an override or a host callback that re-enters one on the same thread cannot deadlock.
     mutable std::recursive_mutex mChunkMutex;
 
-    // A host sizes its chunk record from the size that it asked for on the same thread.
+    // A host that asks for the size on a thread sizes its chunk record from that answer
+    // when it fetches on the same thread. One entry per thread that ever asked.
     mutable std::map<std::thread::id, int32_t> mChunkSizeByThread;
 };

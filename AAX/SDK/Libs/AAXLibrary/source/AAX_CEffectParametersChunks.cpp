@@ -148,8 +148,8 @@ AAX_Result AAX_CEffectParameters::GetChunk (AAX_CTypeID iChunkID, AAX_SPlugInChu
 
     BuildChunkData();
 
-    // The host sized its record from this thread's last size request; any other size would
-    // overrun it. Another thread's request in between does not count.
+    // The host sized its record from a size request: this thread's last one, or, when this
+    // thread asked none, the last one on any thread. Any other size could overrun it.
     const auto reportedSize = ChunkSizeReportedToThisThread();
 
     if (mChunkParser.GetChunkDataSize() != reportedSize || reportedSize == 0)
@@ -265,7 +265,7 @@ AAX_Result AAX_CEffectParameters::CompareActiveChunk (const AAX_SPlugInChunk* iC
 int32_t AAX_CEffectParameters::ChunkSizeReportedToThisThread() const
 {
     const auto found = mChunkSizeByThread.find (std::this_thread::get_id());
-    return found != mChunkSizeByThread.end() ? found->second : 0;
+    return found != mChunkSizeByThread.end() ? found->second : mChunkSize;
 }
 
 void AAX_CEffectParameters::BuildChunkData() const
