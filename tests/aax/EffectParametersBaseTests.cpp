@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <functional>
 #include <future>
 #include <limits>
 #include <string>
@@ -534,6 +536,110 @@ TEST_F (EffectBase, GetChunkOnAThreadThatNeverAskedComparesWithTheLastSizeReport
             EXPECT_TRUE (record.untouchedSince (before)) << c.what;
         }
     }
+}
+
+namespace
+{
+    // An effect that tells the wrong parameter count: one more than its table holds, or a failure.
+    class MiscountingEffect : public TestEffect
+    {
+    public:
+        AAX_Result GetNumberOfParameters (int32_t* oNumControls) const override
+        {
+            if (countResult != AAX_SUCCESS)
+                return countResult;
+
+            *oNumControls = mParameterManager.NumParameters() + 1;
+            return AAX_SUCCESS;
+        }
+
+        AAX_Result countResult = AAX_SUCCESS;
+    };
+}
+
+TEST (EffectChunkReports, ReachTheHostWhileAnotherThreadCanUseTheChunkOperations)
+{
+    FakeHost host;
+    ASSERT_EQ (AAXStartup (host.unknown()), 0);
+
+    using Operation = std::function<AAX_Result (AAX_IACFEffectParameters_V4&, AAX_SPlugInChunk*)>;
+    const Operation getSize = [] (auto& e, auto*) { uint32_t size = 0; return e.GetChunkSize (controlsChunkID, &size); };
+    const Operation get = [] (auto& e, auto* chunk) { return e.GetChunk (controlsChunkID, chunk); };
+    const Operation compare = [] (auto& e, auto* chunk) { AAX_CBoolean equal = 0; return e.CompareActiveChunk (chunk, &equal); };
+    const Operation set = [] (auto& e, auto* chunk) { return e.SetChunk (controlsChunkID, chunk); };
+
+    struct Case
+    {
+        const char* what;
+        AAX_Result countResult;
+        Operation operation;
+        size_t numReports;
+    };
+
+    // A hole in the table is reported by the build and the comparison; a count that cannot
+    // be had is traced by every operation that counts.
+    const std::vector<Case> cases { { "size, hole", AAX_SUCCESS, getSize, 1 },
+                                    { "data, hole", AAX_SUCCESS, get, 1 },
+                                    { "compare, hole", AAX_SUCCESS, compare, 1 },
+                                    { "size, no count", -20001, getSize, 1 },
+                                    { "data, no count", -20001, get, 1 },
+                                    { "compare, no count", -20001, compare, 1 },
+                                    { "restore, no count", -20001, set, 1 } };
+
+    // On each report during the operation, the host asks another thread to use the same
+    // effect's chunk operations, and waits for it.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (10);
+    const auto reportingThread = std::this_thread::get_id();
+    AAX_IACFEffectParameters_V4* current = nullptr;
+    std::vector<std::future<AAX_Result>> otherThreads;
+    size_t numReports = 0, numTimeouts = 0;
+
+    host.hostServices().onReport = [&]
+    {
+        if (current == nullptr || std::this_thread::get_id() != reportingThread)
+            return;
+
+        ++numReports;
+        otherThreads.push_back (std::async (std::launch::async, [&, effect = current]
+        {
+            uint32_t size = 0;
+            return effect->GetChunkSize (controlsChunkID, &size);
+        }));
+
+        if (otherThreads.back().wait_until (deadline) != std::future_status::ready)
+            ++numTimeouts;
+    };
+
+    for (const auto& c : cases)
+    {
+        auto* effect = new MiscountingEffect();
+        effect->primary()->AddRef();
+        effect->add (makeFloatParameter ("gain", 0.5f));
+        effect->countResult = c.countResult;
+
+        uint32_t size = 0;
+        effect->primary()->GetChunkSize (controlsChunkID, &size);
+        auto record = makeChunkRecord (size, controlsChunkID);
+        effect->primary()->GetChunk (controlsChunkID, asChunk (record));
+
+        numReports = numTimeouts = 0;
+        current = effect->primary();
+        c.operation (*current, asChunk (record));
+        current = nullptr;
+
+        for (auto& other : otherThreads)
+            other.get();
+
+        otherThreads.clear();
+        EXPECT_EQ (numReports, c.numReports) << c.what;
+        EXPECT_EQ (numTimeouts, 0u) << c.what << ": a report waited in vain for another thread's chunk operation";
+        EXPECT_EQ (effect->primary()->Release(), 0u);
+    }
+
+    host.hostServices().onReport = nullptr;
+    EXPECT_EQ (CACFUnknown::LiveObjectCount(), 0);
+    AAXShutdown (nullptr);
+    EXPECT_TRUE (host.allReferencesReturned()) << host.referenceReport();
 }
 
 TEST (EffectBaseLifecycle, AParameterAddedAfterUninitializeHasNoAutomationDelegate)
