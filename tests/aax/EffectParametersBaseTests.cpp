@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <functional>
 #include <future>
 #include <limits>
 #include <string>
@@ -427,6 +429,217 @@ TEST_F (EffectBase, GetChunkWritesNoMoreThanThisThreadsSizeRequestReported)
     AAX_CBoolean equal = 0;
     EXPECT_EQ (host().CompareActiveChunk (mainRecord.chunk(), &equal), 0);
     EXPECT_EQ (equal, 1);
+}
+
+TEST_F (EffectBase, RestoreWithoutAHostWhileTheHostConfirmsValuesOnAnotherThread)
+{
+    effect->add (makeFloatParameter ("gain", 0.5f));
+    effect->add (makeFloatParameter ("mix", 0.25f));
+
+    uint32_t size = 0;
+    ASSERT_EQ (host().GetChunkSize (controlsChunkID, &size), 0);
+    auto record = makeChunkRecord (size, controlsChunkID);
+    ASSERT_EQ (host().GetChunk (controlsChunkID, asChunk (record)), 0);
+
+    // Without an automation delegate a restored value is stored at once, which marks it
+    // to be reported; a confirmation on another thread reads and clears that mark.
+    constexpr int rounds = 2000;
+    std::thread confirmations ([this]
+    {
+        for (int i = 0; i < rounds; ++i)
+            EXPECT_EQ (host().UpdateParameterNormalizedValue ("gain", (i % 2) == 0 ? 0.75 : 0.5, AAX_EUpdateSource (0)), 0);
+    });
+
+    for (int i = 0; i < rounds; ++i)
+        EXPECT_EQ (host().SetChunk (controlsChunkID, asChunk (record)), 0);
+
+    confirmations.join();
+
+    double gain = 0.0, mix = 0.0;
+    EXPECT_EQ (host().GetParameterNormalizedValue ("gain", &gain), 0);
+    EXPECT_EQ (host().GetParameterNormalizedValue ("mix", &mix), 0);
+    EXPECT_TRUE (gain == 0.5 || gain == 0.75) << gain;
+    EXPECT_DOUBLE_EQ (mix, 0.25);
+}
+
+TEST_F (EffectBase, GetChunkOnAThreadThatNeverAskedComparesWithTheLastSizeReportedOnAnyThread)
+{
+    auto* text = new TextParameter ("name", "");
+    effect->add (text);
+    effect->add (makeFloatParameter ("gain", 0.5f));
+
+    const std::string shortText = "short", longText = "a text long enough to need a larger chunk";
+
+    struct Case
+    {
+        const char* what;
+        std::vector<std::string> textsAskedWith;   // one asking thread each, in this order
+        std::string textAtFetch;
+        bool fits;
+    };
+
+    const std::vector<Case> cases { { "one asker, nothing changed", { shortText }, shortText, true },
+                                    { "the last of two askers matches", { longText, shortText }, shortText, true },
+                                    { "only the first of two askers matches", { shortText, longText }, shortText, false },
+                                    { "grown since the size request", { shortText }, longText, false },
+                                    { "shrunk since the size request", { longText }, shortText, false } };
+
+    // The main thread never asks for a size; it fetches with a record of the size that was
+    // reported last, while the threads that asked are still alive.
+    for (const auto& c : cases)
+    {
+        std::promise<void> fetched;
+        const auto fetchedFuture = fetched.get_future().share();
+        std::vector<std::thread> askers;
+        uint32_t lastSize = 0;
+
+        for (const auto& askedWith : c.textsAskedWith)
+        {
+            text->text = askedWith;
+            std::promise<uint32_t> asked;
+            auto askedSize = asked.get_future();
+
+            askers.emplace_back ([this, &asked, fetchedFuture]
+            {
+                uint32_t size = 0;
+                EXPECT_EQ (host().GetChunkSize (controlsChunkID, &size), 0);
+                asked.set_value (size);
+                fetchedFuture.wait();
+            });
+
+            lastSize = askedSize.get();
+        }
+
+        text->text = c.textAtFetch;
+        GuardedChunkRecord record (lastSize, controlsChunkID);
+        const auto before = record.contents();
+        const auto result = host().GetChunk (controlsChunkID, record.chunk());
+        fetched.set_value();
+
+        for (auto& asker : askers)
+            asker.join();
+
+        EXPECT_TRUE (record.guardIntact()) << c.what;
+
+        if (c.fits)
+        {
+            EXPECT_EQ (result, 0) << c.what;
+            EXPECT_EQ (record.chunk()->fSize, (int32_t) lastSize) << c.what;
+
+            AAX_CBoolean equal = 0;
+            EXPECT_EQ (host().CompareActiveChunk (record.chunk(), &equal), 0) << c.what;
+            EXPECT_EQ (equal, 1) << c.what;
+        }
+        else
+        {
+            EXPECT_EQ (result, -20008) << c.what;
+            EXPECT_TRUE (record.untouchedSince (before)) << c.what;
+        }
+    }
+}
+
+namespace
+{
+    // An effect that tells the wrong parameter count: one more than its table holds, or a failure.
+    class MiscountingEffect : public TestEffect
+    {
+    public:
+        AAX_Result GetNumberOfParameters (int32_t* oNumControls) const override
+        {
+            if (countResult != AAX_SUCCESS)
+                return countResult;
+
+            *oNumControls = mParameterManager.NumParameters() + 1;
+            return AAX_SUCCESS;
+        }
+
+        AAX_Result countResult = AAX_SUCCESS;
+    };
+}
+
+TEST (EffectChunkReports, ReachTheHostWhileAnotherThreadCanUseTheChunkOperations)
+{
+    FakeHost host;
+    ASSERT_EQ (AAXStartup (host.unknown()), 0);
+
+    using Operation = std::function<AAX_Result (AAX_IACFEffectParameters_V4&, AAX_SPlugInChunk*)>;
+    const Operation getSize = [] (auto& e, auto*) { uint32_t size = 0; return e.GetChunkSize (controlsChunkID, &size); };
+    const Operation get = [] (auto& e, auto* chunk) { return e.GetChunk (controlsChunkID, chunk); };
+    const Operation compare = [] (auto& e, auto* chunk) { AAX_CBoolean equal = 0; return e.CompareActiveChunk (chunk, &equal); };
+    const Operation set = [] (auto& e, auto* chunk) { return e.SetChunk (controlsChunkID, chunk); };
+
+    struct Case
+    {
+        const char* what;
+        AAX_Result countResult;
+        Operation operation;
+        size_t numReports;
+    };
+
+    // A hole in the table is reported by the build and the comparison; a count that cannot
+    // be had is traced by every operation that counts.
+    const std::vector<Case> cases { { "size, hole", AAX_SUCCESS, getSize, 1 },
+                                    { "data, hole", AAX_SUCCESS, get, 1 },
+                                    { "compare, hole", AAX_SUCCESS, compare, 1 },
+                                    { "size, no count", -20001, getSize, 1 },
+                                    { "data, no count", -20001, get, 1 },
+                                    { "compare, no count", -20001, compare, 1 },
+                                    { "restore, no count", -20001, set, 1 } };
+
+    // On each report during the operation, the host asks another thread to use the same
+    // effect's chunk operations, and waits for it.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (10);
+    const auto reportingThread = std::this_thread::get_id();
+    AAX_IACFEffectParameters_V4* current = nullptr;
+    std::vector<std::future<AAX_Result>> otherThreads;
+    size_t numReports = 0, numTimeouts = 0;
+
+    host.hostServices().onReport = [&]
+    {
+        if (current == nullptr || std::this_thread::get_id() != reportingThread)
+            return;
+
+        ++numReports;
+        otherThreads.push_back (std::async (std::launch::async, [&, effect = current]
+        {
+            uint32_t size = 0;
+            return effect->GetChunkSize (controlsChunkID, &size);
+        }));
+
+        if (otherThreads.back().wait_until (deadline) != std::future_status::ready)
+            ++numTimeouts;
+    };
+
+    for (const auto& c : cases)
+    {
+        auto* effect = new MiscountingEffect();
+        effect->primary()->AddRef();
+        effect->add (makeFloatParameter ("gain", 0.5f));
+        effect->countResult = c.countResult;
+
+        uint32_t size = 0;
+        effect->primary()->GetChunkSize (controlsChunkID, &size);
+        auto record = makeChunkRecord (size, controlsChunkID);
+        effect->primary()->GetChunk (controlsChunkID, asChunk (record));
+
+        numReports = numTimeouts = 0;
+        current = effect->primary();
+        c.operation (*current, asChunk (record));
+        current = nullptr;
+
+        for (auto& other : otherThreads)
+            other.get();
+
+        otherThreads.clear();
+        EXPECT_EQ (numReports, c.numReports) << c.what;
+        EXPECT_EQ (numTimeouts, 0u) << c.what << ": a report waited in vain for another thread's chunk operation";
+        EXPECT_EQ (effect->primary()->Release(), 0u);
+    }
+
+    host.hostServices().onReport = nullptr;
+    EXPECT_EQ (CACFUnknown::LiveObjectCount(), 0);
+    AAXShutdown (nullptr);
+    EXPECT_TRUE (host.allReferencesReturned()) << host.referenceReport();
 }
 
 TEST (EffectBaseLifecycle, AParameterAddedAfterUninitializeHasNoAutomationDelegate)

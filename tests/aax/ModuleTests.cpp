@@ -10,19 +10,23 @@
 #include "FakeHost.h"
 #include "FakeViewContainer.h"
 #include "GuardedChunkRecord.h"
+#include "HostMainThreadQueue.h"
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <future>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -587,6 +591,122 @@ TEST_F (KestraneAAXModule, ControlsChunkOperationsFromSeveralThreadsAtOnce)
     EXPECT_EQ (hosted->CompareActiveChunk (reinterpret_cast<const AAX_SPlugInChunk*> (after.data()), &equal), 0);
     EXPECT_EQ (equal, 1);
 
+    destroy (hosted);
+}
+
+namespace
+{
+    // How long one host thread waits for another before it gives up. An effect that holds
+    // a lock while it calls the host makes these waits run out instead of hanging the test.
+    constexpr auto hostWaitLimit = std::chrono::seconds (10);
+}
+
+TEST_F (KestraneAAXModule, RestoreWhileAnotherHostThreadHoldsTheModelLockAndAsksTheChunkSize)
+{
+    auto hosted = createEffect();
+    const auto saved = hosted.fetchChunk (controlsChunkID);
+    const auto* savedChunk = reinterpret_cast<const AAX_SPlugInChunk*> (saved.data());
+    const auto deadline = std::chrono::steady_clock::now() + hostWaitLimit;
+
+    // The host keeps its parameter model under one lock: its set-request handler takes
+    // it, and its model thread asks the chunk size while holding it. The first request
+    // lets the model thread take the lock first.
+    std::mutex modelLock;
+    std::promise<void> requestArrived, modelLocked;
+    auto modelLockedFuture = modelLocked.get_future();
+    std::once_flag firstRequest;
+    std::atomic<int> lockTimeouts { 0 };
+
+    hosted.automation->onSetValueRequest = [&] (const std::string&, double)
+    {
+        std::call_once (firstRequest, [&]
+        {
+            requestArrived.set_value();
+            modelLockedFuture.wait_until (deadline);
+        });
+
+        // Tried over and over rather than with a timed lock, which ThreadSanitizer does not follow.
+        while (! modelLock.try_lock())
+        {
+            if (std::chrono::steady_clock::now() > deadline)
+            {
+                ++lockTimeouts;
+                return;
+            }
+
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+        }
+
+        modelLock.unlock();
+    };
+
+    auto restore = std::async (std::launch::async, [&] { return hosted->SetChunk (controlsChunkID, savedChunk); });
+    const bool requested = requestArrived.get_future().wait_until (deadline) == std::future_status::ready;
+
+    uint32_t size = 0;
+    AAX_Result sizeResult = -1;
+
+    {
+        const std::lock_guard<std::mutex> lock (modelLock);
+        modelLocked.set_value();
+        sizeResult = hosted->GetChunkSize (controlsChunkID, &size);
+    }
+
+    EXPECT_EQ (restore.get(), 0);
+    hosted.automation->onSetValueRequest = nullptr;
+
+    EXPECT_TRUE (requested) << "the restore sent no set request";
+    EXPECT_EQ (lockTimeouts, 0) << "set requests that waited in vain for the host's model lock";
+    EXPECT_EQ (sizeResult, 0);
+    EXPECT_EQ (size, (uint32_t) savedChunk->fSize);
+    destroy (hosted);
+}
+
+TEST_F (KestraneAAXModule, RestoreWhoseSetRequestsWaitForTheHostMainThreadWhileItComparesChunks)
+{
+    auto hosted = createEffect();
+    const auto saved = hosted.fetchChunk (controlsChunkID);
+    const auto* savedChunk = reinterpret_cast<const AAX_SPlugInChunk*> (saved.data());
+    ASSERT_EQ (hosted->UpdateParameterNormalizedValue ("mix", 0.25, AAX_EUpdateSource (0)), 0);
+    const auto deadline = std::chrono::steady_clock::now() + hostWaitLimit;
+
+    // The host hands every set request to its main thread, which confirms it, and waits.
+    HostMainThreadQueue mainThread;
+    std::promise<void> requestArrived;
+    std::once_flag firstRequest;
+    std::atomic<int> waitTimeouts { 0 };
+
+    hosted.automation->onSetValueRequest = [&] (const std::string& id, double value)
+    {
+        std::call_once (firstRequest, [&] { requestArrived.set_value(); });
+        const auto confirm = [&hosted, id, value]
+        {
+            EXPECT_EQ (hosted->UpdateParameterNormalizedValue (id.c_str(), value, AAX_EUpdateSource (0)), 0) << id;
+        };
+
+        if (! mainThread.runOnMainThread (confirm, deadline))
+            ++waitTimeouts;
+    };
+
+    auto restore = std::async (std::launch::async, [&] { return hosted->SetChunk (controlsChunkID, savedChunk); });
+    const bool requested = requestArrived.get_future().wait_until (deadline) == std::future_status::ready;
+
+    // The main thread compares before it gets to the requests: nothing is restored yet.
+    AAX_CBoolean equal = 7;
+    EXPECT_EQ (hosted->CompareActiveChunk (savedChunk, &equal), 0);
+    EXPECT_EQ (equal, 0);
+
+    while (restore.wait_for (std::chrono::milliseconds (1)) != std::future_status::ready)
+        mainThread.runPending();
+
+    mainThread.runPending();
+    EXPECT_EQ (restore.get(), 0);
+    hosted.automation->onSetValueRequest = nullptr;
+
+    EXPECT_TRUE (requested) << "the restore sent no set request";
+    EXPECT_EQ (waitTimeouts, 0) << "set requests that waited in vain for the host's main thread";
+    EXPECT_EQ (hosted->CompareActiveChunk (savedChunk, &equal), 0);
+    EXPECT_EQ (equal, 1);
     destroy (hosted);
 }
 

@@ -18,6 +18,7 @@
 #include <string>
 #include <thread>
 
+class AAX_CDeferredHostReports;
 class AAX_VAutomationDelegate;
 class AAX_VController;
 class AAX_VTransport;
@@ -120,7 +121,11 @@ private:
     // The parameter count, traced to the host with the given text when it cannot be had.
     AAX_Result CountParameters (const char* failureText, int32_t& count) const;
 
-    // The size that this thread's last GetChunkSize reported, 0 when it asked none.
+    // BuildChunkData with its traces and assertion reports kept, to be sent once the chunk lock is released.
+    void BuildChunkData (AAX_CDeferredHostReports& reports) const;
+
+    // The size that this thread's last GetChunkSize reported; for a thread that asked
+    // none, the size the last GetChunkSize on any thread reported (0 before any).
     int32_t ChunkSizeReportedToThisThread() const;
 
     std::unique_ptr<AAX_VController> mController;
@@ -128,10 +133,12 @@ private:
     std::unique_ptr<AAX_VAutomationDelegate> mAutomationDelegate;
 
     // Hosts call the chunk operations from more than one thread, and all of them share
-    // the parser and the size bookkeeping, so they exclude each other. Recursive, so that
-    // an override or a host callback that re-enters one on the same thread cannot deadlock.
+    // the parser and the size bookkeeping, so they exclude each other. Never held while
+    // calling into the host. Recursive, so that an override that calls another chunk
+    // operation on the same thread cannot deadlock.
     mutable std::recursive_mutex mChunkMutex;
 
-    // A host sizes its chunk record from the size that it asked for on the same thread.
+    // A host that asks for the size on a thread sizes its chunk record from that answer
+    // when it fetches on the same thread. One entry per thread that ever asked.
     mutable std::map<std::thread::id, int32_t> mChunkSizeByThread;
 };

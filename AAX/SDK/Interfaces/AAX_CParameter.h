@@ -8,6 +8,7 @@
 #include "AAX_IParameter.h"
 #include "AAX_ITaperDelegate.h"
 
+#include <atomic>
 #include <cmath>
 #include <iterator>
 #include <map>
@@ -95,7 +96,10 @@ private:
     std::unique_ptr<AAX_ITaperDelegate<T>> mTaperDelegate;
     std::unique_ptr<AAX_IDisplayDelegate<T>> mDisplayDelegate;
     AAX_IAutomationDelegate* mAutomationDelegate = nullptr;
-    bool mNeedNotify = true;
+    // Set where the value is stored without the host (or the taper changes), read and
+    // cleared where the host confirms a value, which may be another thread: like the value,
+    // a flag that crosses threads without a lock.
+    std::atomic<bool> mNeedNotify { true };
     AAX_CParameterValue<T> mValue;
     T mDefaultValue;
 };
@@ -218,7 +222,7 @@ void AAX_CParameter<T>::SetValue (T newValue)
     }
     else
     {
-        mNeedNotify = true;
+        mNeedNotify.store (true, std::memory_order_relaxed);
         UpdateNormalizedValue (normalized);
     }
 }
@@ -231,7 +235,7 @@ void AAX_CParameter<T>::UpdateNormalizedValue (double newNormalizedValue)
     if (! std::isfinite (real))
         return;
 
-    if (! mNeedNotify && real == mValue.Get())
+    if (! mNeedNotify.load (std::memory_order_relaxed) && real == mValue.Get())
         return;
 
     mValue.Set (real);
@@ -239,7 +243,7 @@ void AAX_CParameter<T>::UpdateNormalizedValue (double newNormalizedValue)
     if (mAutomationDelegate != nullptr)
         mAutomationDelegate->PostCurrentValue (Identifier(), newNormalizedValue);
 
-    mNeedNotify = false;
+    mNeedNotify.store (false, std::memory_order_relaxed);
 }
 
 template <typename T>
@@ -524,7 +528,7 @@ void AAX_CParameter<T>::SetTaperDelegate (AAX_ITaperDelegateBase& inTaperDelegat
 
     const double oldNormalized = GetNormalizedValue();
     mTaperDelegate.reset (taper->Clone());
-    mNeedNotify = true;
+    mNeedNotify.store (true, std::memory_order_relaxed);
 
     if (inPreserveValue)
         SetValue (mValue.Get());

@@ -3,6 +3,11 @@
 #include "AAX_IACFAutomationDelegate.h"
 #include "FakeHostObject.h"
 
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
 namespace kestrane::aaxtest
 {
     // The host's automation service: logs each request; set-value and current-value
@@ -25,9 +30,18 @@ namespace kestrane::aaxtest
 
         AAX_Result PostSetValueRequest (AAX_CParamID id, double value) override
         {
-            const std::lock_guard<std::mutex> lock (valuesLock);
-            values.push_back (value);
-            return answer ("PostSetValueRequest", joinArguments (id));
+            AAX_Result result = 0;
+
+            {
+                const std::lock_guard<std::mutex> lock (valuesLock);
+                values.push_back (value);
+                result = answer ("PostSetValueRequest", joinArguments (id));
+            }
+
+            if (onSetValueRequest != nullptr)
+                onSetValueRequest (id != nullptr ? id : "", value);
+
+            return result;
         }
 
         AAX_Result PostCurrentValue (AAX_CParamID id, double value) override
@@ -39,6 +53,10 @@ namespace kestrane::aaxtest
 
         // In the order of their log entries, also when requests come from several threads.
         std::vector<double> values;
+
+        // What else the host does with a set request once it has logged it, such as taking
+        // its own locks or handing the request to another thread; set before the effect runs.
+        std::function<void (const std::string& id, double value)> onSetValueRequest;
 
     private:
         std::mutex valuesLock;

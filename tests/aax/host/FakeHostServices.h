@@ -3,6 +3,11 @@
 #include "AAX_IACFHostServices.h"
 #include "FakeHostObject.h"
 
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
 namespace kestrane::aaxtest
 {
     struct CapturedTrace
@@ -35,14 +40,14 @@ namespace kestrane::aaxtest
         AAX_Result Assert (const char* file, int32_t line, const char* note) override
         {
             record ("Assert");
-            assertions.push_back ({ file, line, note, 0 });
+            keep (assertions, { file, line, note, 0 });
             return AAX_Result (0);
         }
 
         AAX_Result Trace (int32_t priority, const char* message) override
         {
             record ("Trace");
-            traces.push_back ({ priority, message });
+            keep (traces, { priority, message });
             return traceResult;
         }
 
@@ -55,12 +60,32 @@ namespace kestrane::aaxtest
         AAX_Result HandleAssertFailure (const char* file, int32_t line, const char* expression, int32_t flags) override
         {
             record ("HandleAssertFailure");
-            assertions.push_back ({ file, line, expression, flags });
+            keep (assertions, { file, line, expression, flags });
             return AAX_Result (0);
         }
 
+        // Read them once the threads that report have finished.
         std::vector<CapturedTrace> traces;
         std::vector<CapturedAssertion> assertions;
         AAX_Result traceResult = 0;
+
+        // What else the host does with each trace or assertion once it has kept it, such as
+        // waiting for another of its threads; set before the module runs.
+        std::function<void()> onReport;
+
+    private:
+        template <typename Report>
+        void keep (std::vector<Report>& reports, Report report)
+        {
+            {
+                const std::lock_guard<std::mutex> lock (reportsLock);
+                reports.push_back (std::move (report));
+            }
+
+            if (onReport != nullptr)
+                onReport();
+        }
+
+        std::mutex reportsLock;
     };
 }

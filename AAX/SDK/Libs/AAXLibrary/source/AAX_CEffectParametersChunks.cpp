@@ -3,10 +3,13 @@
 #include "AAX_CEffectParameters.h"
 
 #include "AAX_Assert.h"
+#include "AAX_CDeferredHostReports.h"
 #include "AAX_Errors.h"
 
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <vector>
 
 namespace
 {
@@ -22,11 +25,23 @@ namespace
         return filtered.count (identifier != nullptr ? identifier : "") != 0;
     }
 
+    // The parameter count, traced to the host with the given text when it cannot be had.
+    AAX_Result countParameters (const AAX_CEffectParameters& effect, const char* failureText, int32_t& count,
+                                AAX_CDeferredHostReports& reports)
+    {
+        const auto result = effect.GetNumberOfParameters (&count);
+
+        if (result != AAX_SUCCESS)
+            reports.Trace (AAX::trace::kPriorityCountMissing, failureText);
+
+        return result;
+    }
+
     // Calls visit (parameter) for each parameter the controls chunk holds, in table
     // order, until visit answers false. A hole in the table is reported to the host.
     template <typename Manager, typename Visit>
     void forEachChunkedParameter (const Manager& manager, int32_t numParameters, const std::set<std::string>& filtered,
-                                  int32_t assertionLine, Visit&& visit)
+                                  int32_t assertionLine, AAX_CDeferredHostReports& reports, Visit&& visit)
     {
         for (int32_t index = 0; index < numParameters; ++index)
         {
@@ -34,7 +49,7 @@ namespace
 
             if (parameter == nullptr)
             {
-                AAX::trace::AssertToHost (assertionSourcePath, assertionLine, "NULL != parameter");
+                reports.Assert (assertionSourcePath, assertionLine, "NULL != parameter");
                 continue;
             }
 
@@ -86,6 +101,48 @@ namespace
 
         return true;
     }
+
+    // What restoring the parameter from the loaded chunk asks of it, or nothing when the
+    // chunk holds no usable entry for it. An entry that is not a finite number is skipped:
+    // the parameter keeps its value.
+    std::function<void()> restoreFromChunk (AAX_CChunkDataParser& parser, AAX_IParameter& parameter)
+    {
+        const auto* name = parameter.Identifier();
+        auto* p = &parameter;
+        float floatValue = 0.0f;
+        int32_t intValue = 0;
+        bool boolValue = false;
+        double doubleValue = 0.0;
+        AAX_CString stringValue;
+
+        if (parameter.GetValueAsFloat (&floatValue))
+        {
+            if (parser.FindDouble (name, &doubleValue) && std::isfinite (doubleValue))
+                return [p, value = (float) doubleValue] { p->SetValueWithFloat (value); };
+        }
+        else if (parameter.GetValueAsInt32 (&intValue))
+        {
+            if (parser.FindInt32 (name, &intValue))
+                return [p, intValue] { p->SetValueWithInt32 (intValue); };
+        }
+        else if (parameter.GetValueAsBool (&boolValue))
+        {
+            if (parser.FindInt32 (name, &intValue))
+                return [p, value = intValue != 0] { p->SetValueWithBool (value); };
+        }
+        else if (parameter.GetValueAsDouble (&doubleValue))
+        {
+            if (parser.FindDouble (name, &doubleValue) && std::isfinite (doubleValue))
+                return [p, doubleValue] { p->SetValueWithDouble (doubleValue); };
+        }
+        else if (parameter.GetValueAsString (&stringValue))
+        {
+            if (parser.FindString (name, &stringValue))
+                return [p, stringValue] { p->SetValueWithString (stringValue); };
+        }
+
+        return {};
+    }
 }
 
 AAX_Result AAX_CEffectParameters::GetNumberOfChunks (int32_t* oNumChunks) const
@@ -112,8 +169,14 @@ AAX_Result AAX_CEffectParameters::GetChunkIDFromIndex (int32_t iIndex, AAX_CType
     return AAX_SUCCESS;
 }
 
+// The chunk operations hold the chunk lock only while they use the parser and the sizes.
+// Every call into the host (set requests, traces, assertion reports) is made without it:
+// a host may wait there for another of its threads that needs a chunk operation. The
+// reports are declared before the lock, so they are sent after it has been released.
+
 AAX_Result AAX_CEffectParameters::GetChunkSize (AAX_CTypeID iChunkID, uint32_t* oSize) const
 {
+    AAX_CDeferredHostReports reports;
     const std::lock_guard<std::recursive_mutex> lock (mChunkMutex);
 
     if (oSize == nullptr)
@@ -125,7 +188,7 @@ AAX_Result AAX_CEffectParameters::GetChunkSize (AAX_CTypeID iChunkID, uint32_t* 
         return AAX_ERROR_INVALID_CHUNK_ID;
     }
 
-    BuildChunkData();
+    BuildChunkData (reports);
     mChunkSize = mChunkParser.GetChunkDataSize();
     mChunkSizeByThread[std::this_thread::get_id()] = mChunkSize;
 
@@ -138,6 +201,7 @@ AAX_Result AAX_CEffectParameters::GetChunkSize (AAX_CTypeID iChunkID, uint32_t* 
 
 AAX_Result AAX_CEffectParameters::GetChunk (AAX_CTypeID iChunkID, AAX_SPlugInChunk* oChunk) const
 {
+    AAX_CDeferredHostReports reports;
     const std::lock_guard<std::recursive_mutex> lock (mChunkMutex);
 
     if (iChunkID != controlsChunkID)
@@ -146,10 +210,10 @@ AAX_Result AAX_CEffectParameters::GetChunk (AAX_CTypeID iChunkID, AAX_SPlugInChu
     if (oChunk == nullptr)
         return AAX_ERROR_NULL_OBJECT;
 
-    BuildChunkData();
+    BuildChunkData (reports);
 
-    // The host sized its record from this thread's last size request; any other size would
-    // overrun it. Another thread's request in between does not count.
+    // The host sized its record from a size request: this thread's last one, or, when this
+    // thread asked none, the last one on any thread. Any other size could overrun it.
     const auto reportedSize = ChunkSizeReportedToThisThread();
 
     if (mChunkParser.GetChunkDataSize() != reportedSize || reportedSize == 0)
@@ -164,69 +228,49 @@ AAX_Result AAX_CEffectParameters::GetChunk (AAX_CTypeID iChunkID, AAX_SPlugInChu
 
 AAX_Result AAX_CEffectParameters::SetChunk (AAX_CTypeID iChunkID, const AAX_SPlugInChunk* iChunk)
 {
-    const std::lock_guard<std::recursive_mutex> lock (mChunkMutex);
-
     if (iChunkID != controlsChunkID)
         return AAX_ERROR_INVALID_CHUNK_ID;
 
     if (iChunk == nullptr)
         return AAX_ERROR_NULL_OBJECT;
 
-    mChunkParser.LoadChunk (iChunk);
+    // The values are read from the chunk under the lock, and set after it has been
+    // released: each one becomes a set request to the host.
+    std::vector<std::function<void()>> restores;
 
-    int32_t numParameters = 0;
-
-    if (const auto result = CountParameters ("AAX_CEffectParameters::SetChunk - error getting the number of parameters", numParameters);
-         result != AAX_SUCCESS)
-        return result;
-
-    for (int32_t index = 0; index < numParameters; ++index)
     {
-        auto* parameter = mParameterManager.GetParameter (index);
+        AAX_CDeferredHostReports reports;
+        const std::lock_guard<std::recursive_mutex> lock (mChunkMutex);
 
-        if (parameter == nullptr || isFiltered (mFilteredParameterIDs, *parameter))
-            continue;
+        mChunkParser.LoadChunk (iChunk);
 
-        const auto* name = parameter->Identifier();
-        float floatValue = 0.0f;
-        int32_t intValue = 0;
-        bool boolValue = false;
-        double doubleValue = 0.0;
-        AAX_CString stringValue;
+        int32_t numParameters = 0;
 
-        // An entry that is not a finite number is skipped: the parameter keeps its value.
-        if (parameter->GetValueAsFloat (&floatValue))
+        if (const auto result = countParameters (*this, "AAX_CEffectParameters::SetChunk - error getting the number of parameters", numParameters, reports);
+             result != AAX_SUCCESS)
+            return result;
+
+        for (int32_t index = 0; index < numParameters; ++index)
         {
-            if (mChunkParser.FindDouble (name, &doubleValue) && std::isfinite (doubleValue))
-                parameter->SetValueWithFloat ((float) doubleValue);
-        }
-        else if (parameter->GetValueAsInt32 (&intValue))
-        {
-            if (mChunkParser.FindInt32 (name, &intValue))
-                parameter->SetValueWithInt32 (intValue);
-        }
-        else if (parameter->GetValueAsBool (&boolValue))
-        {
-            if (mChunkParser.FindInt32 (name, &intValue))
-                parameter->SetValueWithBool (intValue != 0);
-        }
-        else if (parameter->GetValueAsDouble (&doubleValue))
-        {
-            if (mChunkParser.FindDouble (name, &doubleValue) && std::isfinite (doubleValue))
-                parameter->SetValueWithDouble (doubleValue);
-        }
-        else if (parameter->GetValueAsString (&stringValue))
-        {
-            if (mChunkParser.FindString (name, &stringValue))
-                parameter->SetValueWithString (stringValue);
+            auto* parameter = mParameterManager.GetParameter (index);
+
+            if (parameter == nullptr || isFiltered (mFilteredParameterIDs, *parameter))
+                continue;
+
+            if (auto restore = restoreFromChunk (mChunkParser, *parameter))
+                restores.push_back (std::move (restore));
         }
     }
+
+    for (const auto& restore : restores)
+        restore();
 
     return AAX_SUCCESS;
 }
 
 AAX_Result AAX_CEffectParameters::CompareActiveChunk (const AAX_SPlugInChunk* iChunkP, AAX_CBoolean* oIsEqual) const
 {
+    AAX_CDeferredHostReports reports;
     const std::lock_guard<std::recursive_mutex> lock (mChunkMutex);
 
     if (iChunkP == nullptr || oIsEqual == nullptr)
@@ -243,13 +287,13 @@ AAX_Result AAX_CEffectParameters::CompareActiveChunk (const AAX_SPlugInChunk* iC
 
     int32_t numParameters = 0;
 
-    if (const auto result = CountParameters ("AAX_CEffectParameters::CompareActiveChunk - error getting the number of parameters", numParameters);
+    if (const auto result = countParameters (*this, "AAX_CEffectParameters::CompareActiveChunk - error getting the number of parameters", numParameters, reports);
          result != AAX_SUCCESS)
         return result;
 
     bool equal = true;
 
-    forEachChunkedParameter (mParameterManager, numParameters, mFilteredParameterIDs, 692,
+    forEachChunkedParameter (mParameterManager, numParameters, mFilteredParameterIDs, 692, reports,
                              [this, &equal] (const AAX_IParameter& parameter)
                              {
                                  equal = chunkHoldsValueOf (mChunkParser, parameter);
@@ -265,19 +309,25 @@ AAX_Result AAX_CEffectParameters::CompareActiveChunk (const AAX_SPlugInChunk* iC
 int32_t AAX_CEffectParameters::ChunkSizeReportedToThisThread() const
 {
     const auto found = mChunkSizeByThread.find (std::this_thread::get_id());
-    return found != mChunkSizeByThread.end() ? found->second : 0;
+    return found != mChunkSizeByThread.end() ? found->second : mChunkSize;
 }
 
 void AAX_CEffectParameters::BuildChunkData() const
+{
+    AAX_CDeferredHostReports reports;
+    BuildChunkData (reports);
+}
+
+void AAX_CEffectParameters::BuildChunkData (AAX_CDeferredHostReports& reports) const
 {
     mChunkParser.Clear();
 
     int32_t numParameters = 0;
 
-    if (CountParameters ("AAX_CEffectParameters::BuildChunkData - error getting the number of parameters", numParameters) != AAX_SUCCESS)
+    if (countParameters (*this, "AAX_CEffectParameters::BuildChunkData - error getting the number of parameters", numParameters, reports) != AAX_SUCCESS)
         return;
 
-    forEachChunkedParameter (mParameterManager, numParameters, mFilteredParameterIDs, 844,
+    forEachChunkedParameter (mParameterManager, numParameters, mFilteredParameterIDs, 844, reports,
                              [this] (const AAX_IParameter& parameter)
                              {
                                  const auto* name = parameter.Identifier();
