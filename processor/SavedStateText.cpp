@@ -207,7 +207,10 @@ namespace SavedStateText
             }
             else if (p[1] == '?')
             {
-                if (! skipPast (p, "<?", "?>"))
+                // Inside an element, JUCE's parser skips an instruction when it looks for
+                // the next element, but not when it reads text: an instruction followed by
+                // text makes it roll back to the instruction and skip it again, for ever.
+                if (depth > 0 || ! skipPast (p, "<?", "?>"))
                     return false;
             }
             else if (startsWith (p, "<![CDATA["))
