@@ -567,6 +567,8 @@ TEST (ProcessorState, XmlShapesOutsideOurOwnChangeNothing)
           head + "<!-- saved --> <?kestrane x?> <PARAMETERS>\n  <!-- <PARAM id=\"mix\" value=\"1\"/> -->\n"
                  "  <PARAM id = 'mix'   value='33.0' />\n</PARAMETERS> trailing text is not read" },
         { "CRLF line ends", head + "\r\n<PARAMETERS>\r\n  <PARAM id=\"mix\" value=\"33.0\"/>\r\n</PARAMETERS>\r\n" },
+        { "text in an element, and non-ASCII text",
+          head + "<PARAMETERS>\xC3\xA9t\xC3\xA9 <!-- \xE2\x82\xAC --><PARAM id=\"mix\" value=\"33.0\" note=\"\xF0\x9F\x8E\x9B\"/></PARAMETERS>" },
         { "references in values", head + R"(<PARAMETERS><PARAM id="m&#105;x" value="&#x33;3.0" note="&lt;&AMP;&gt;&quot;&apos;"/></PARAMETERS>)" },
         { "character data", head + R"(<PARAMETERS><![CDATA[<PARAM id="mix" value="1"/>]]><PARAM id="mix" value="33.0"/></PARAMETERS>)" },
         { "no declaration", R"(<PARAMETERS><PARAM id="mix" value="33.0"></PARAM></PARAMETERS>)" },
@@ -633,6 +635,33 @@ TEST (ProcessorStateDeathTest, BlobsThatWouldHangTheParserChangeNothing)
             ChildProcess::timeOutAfter (10);
             ChildProcess::exitWith (changesNothingThenValidStateRestores (data));
         }, ::testing::ExitedWithCode (0), "") << what;
+    }
+}
+
+TEST (ProcessorState, TextsThatAreNotUtf8ChangeNothing)
+{
+    for (const auto& [what, text] : invalidUtf8StateTexts)
+        EXPECT_TRUE (changesNothingThenValidStateRestores (blobOf (text))) << what;
+
+    // The length field and the end of the blob bound the text as they do for JUCE: a
+    // valid text followed by bytes that are not UTF-8 still restores.
+    const auto withJunk = [] (juce::MemoryBlock data)
+    {
+        data.append ("\xFF\xC0", 2);
+        return data;
+    };
+
+    const auto valid = blobOf (validXml);
+    const juce::MemoryBlock accepted[] {
+        withJunk (juce::MemoryBlock (valid.getData(), valid.getSize() - 1)),   // past the length
+        withJunk (blob (magic, (juce::int32) validXml.size() + 3, validXml)), // past a zero byte within the length
+    };
+
+    for (const auto& data : accepted)
+    {
+        OVKestraneAudioProcessor processor;
+        processor.setStateInformation (data.getData(), (int) data.getSize());
+        EXPECT_FLOAT_EQ (processor.parameters.getRawParameterValue (mixId)->load(), 33.0f);
     }
 }
 
