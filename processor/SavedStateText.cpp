@@ -18,6 +18,44 @@ namespace SavedStateText
                 || c == '_' || c == '-' || c == ':' || c == '.';
         }
 
+        // Strict UTF-8 (RFC 3629) over exactly numBytes bytes: no overlong form, surrogate,
+        // code point above U+10FFFF, stray continuation byte or sequence cut short. JUCE's
+        // CharPointer_UTF8 steps over as many bytes as a lead byte announces without looking
+        // at them, so a sequence cut short would carry every reader past the terminating
+        // zero; and it decodes overlong forms, so "\xC0\xBC" would read as '<'.
+        bool isValidUtf8 (const char* text, size_t numBytes) noexcept
+        {
+            const auto* p = reinterpret_cast<const unsigned char*> (text);
+            const auto* const end = p + numBytes;
+
+            while (p < end)
+            {
+                const auto lead = *p++;
+
+                if (lead < 0x80)
+                    continue;
+
+                int extra = 0;
+                unsigned char lowest = 0x80, highest = 0xbf;   // the range of the second byte
+
+                if (lead >= 0xc2 && lead <= 0xdf)       { extra = 1; }
+                else if (lead >= 0xe0 && lead <= 0xef)  { extra = 2; lowest = lead == 0xe0 ? 0xa0 : 0x80; highest = lead == 0xed ? 0x9f : 0xbf; }
+                else if (lead >= 0xf0 && lead <= 0xf4)  { extra = 3; lowest = lead == 0xf0 ? 0x90 : 0x80; highest = lead == 0xf4 ? 0x8f : 0xbf; }
+                else                                    return false;
+
+                if (end - p < extra || *p < lowest || *p > highest)
+                    return false;
+
+                for (int i = 1; i < extra; ++i)
+                    if ((p[i] & 0xc0) != 0x80)
+                        return false;
+
+                p += extra;
+            }
+
+            return true;
+        }
+
         bool isSpace (juce::juce_wchar c) noexcept
         {
             return c == ' ' || c == '\t' || c == '\n' || c == '\r';
@@ -169,11 +207,25 @@ namespace SavedStateText
         if (length <= 0)
             return {};
 
-        return juce::String::fromUTF8 (static_cast<const char*> (data) + 8, juce::jmin (sizeInBytes - 8, length));
+        // JUCE copies this many bytes, and its text ends at the first zero byte among them:
+        // exactly the bytes before that zero must be valid UTF-8, checked before anything
+        // reads them as characters.
+        const auto* bytes = static_cast<const char*> (data) + 8;
+        const auto available = (size_t) juce::jmin (sizeInBytes - 8, length);
+        const auto* zero = static_cast<const char*> (std::memchr (bytes, 0, available));
+        const auto textBytes = zero != nullptr ? (size_t) (zero - bytes) : available;
+
+        if (! isValidUtf8 (bytes, textBytes))
+            return {};
+
+        return juce::String::fromUTF8 (bytes, (int) textBytes);
     }
 
     bool isCompleteAndShallow (const juce::String& text, int maxDepth)
     {
+        if (! isValidUtf8 (text.toRawUTF8(), text.getNumBytesAsUTF8()))
+            return false;
+
         auto p = text.getCharPointer();
         int depth = 0;
 
@@ -207,7 +259,10 @@ namespace SavedStateText
             }
             else if (p[1] == '?')
             {
-                if (! skipPast (p, "<?", "?>"))
+                // Inside an element, JUCE's parser skips an instruction when it looks for
+                // the next element, but not when it reads text: an instruction followed by
+                // text makes it roll back to the instruction and skip it again, for ever.
+                if (depth > 0 || ! skipPast (p, "<?", "?>"))
                     return false;
             }
             else if (startsWith (p, "<![CDATA["))

@@ -12,7 +12,11 @@ namespace SavedStateText
 
     /** The text that juce::AudioProcessor::getXmlFromBinary would parse: empty unless the
         blob is longer than 8 bytes, starts with the magic number and has a positive length
-        field; then the UTF-8 text of that length, or up to the blob's end if shorter. */
+        field; then the UTF-8 text of that length, or up to the blob's end if shorter, or up
+        to the first zero byte among those. Empty as well when those bytes are not strict
+        UTF-8 (RFC 3629): JUCE's character pointer steps over as many bytes as a lead byte
+        announces without looking at them, so a sequence cut short would carry every reader
+        of the text past its end. */
     juce::String fromBinary (const void* data, int sizeInBytes);
 
     /** True when the text is one complete XML document whose elements nest no deeper than
@@ -21,11 +25,12 @@ namespace SavedStateText
         A bounded, non-recursive scan that follows the way JUCE's parser reads elements, tags,
         attribute values, comments, processing instructions and CDATA sections, so that no
         element JUCE would open escapes the count. It refuses whatever it is not sure of and
-        our own writer never produces: a document type declaration (whose entities JUCE
-        expands, unbounded), an entity other than the five predefined ones or a numeric
-        character reference, a comment or processing instruction inside a tag, an attribute
-        value without quotes. Complete means the root element is closed; JUCE's lenient
-        parser would otherwise accept a text cut short inside the root's start tag as an
-        empty root. */
+        our own writer never produces: text that is not strict UTF-8, a document type
+        declaration (whose entities JUCE expands, unbounded), an entity other than the five
+        predefined ones or a numeric character reference, a comment or processing
+        instruction inside a tag, a processing instruction inside the root element (JUCE's
+        parser never returns from one followed by text), an attribute value without quotes.
+        Complete means the root element is closed; JUCE's lenient parser would otherwise
+        accept a text cut short inside the root's start tag as an empty root. */
     bool isCompleteAndShallow (const juce::String& text, int maxDepth = maxElementDepth);
 }

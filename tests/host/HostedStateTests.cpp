@@ -1,5 +1,7 @@
 #include "HostedKestrane.h"
 
+#include "ChildProcess.h"
+#include "HostileStateTexts.h"
 #include "OVKestraneAudioProcessor.h"
 
 namespace
@@ -41,6 +43,74 @@ namespace
                 component.fromBase64Encoding (element->getAllSubText());
 
         return component;
+    }
+
+    // The state a JUCE host keeps, holding the given component state.
+    juce::MemoryBlock hostStateHolding (const juce::MemoryBlock& component)
+    {
+        juce::XmlElement state ("VST3PluginState");
+        state.createNewChildElement ("IComponent")->addTextElement (component.toBase64Encoding());
+        juce::MemoryBlock hostState;
+        juce::AudioProcessor::copyXmlToBinary (state, hostState);
+        return hostState;
+    }
+
+    // A component state in the processor's own layout: magic number, length, text, zero.
+    juce::MemoryBlock processorBlobOf (const std::string& text)
+    {
+        juce::MemoryBlock blob;
+        juce::MemoryOutputStream out (blob, false);
+        out.writeInt (0x21324356);
+        out.writeInt ((int) text.size());
+        out.write (text.data(), text.size());
+        out.writeByte (0);
+        out.flush();
+        return blob;
+    }
+
+    // A host state saved from an instance holding storedValues, and its parameter texts.
+    struct ValidState
+    {
+        juce::MemoryBlock hostState;
+        juce::StringArray texts;
+    };
+
+    ValidState validState()
+    {
+        ValidState valid;
+
+        if (const auto source = HostedKestrane::createInstance())
+        {
+            for (const auto& stored : storedValues)
+                if (auto* parameter = HostedKestrane::findParameter (*source, stored.id))
+                    parameter->setValueNotifyingHost (parameter->getValueForText (stored.text));
+
+            source->getStateInformation (valid.hostState);
+            valid.texts = currentTexts (*source);
+        }
+
+        return valid;
+    }
+
+    // Sets the component state on the instance, then the valid state: the first must
+    // change no parameter, the second must still restore.
+    ::testing::AssertionResult changesNothingThenValidStateRestores (juce::AudioPluginInstance& target,
+                                                                     const juce::MemoryBlock& component,
+                                                                     const ValidState& valid)
+    {
+        const auto before = currentTexts (target);
+        const auto hostState = hostStateHolding (component);
+        target.setStateInformation (hostState.getData(), (int) hostState.getSize());
+
+        if (currentTexts (target) != before)
+            return ::testing::AssertionFailure() << "the state changed a parameter";
+
+        target.setStateInformation (valid.hostState.getData(), (int) valid.hostState.getSize());
+
+        if (currentTexts (target) != valid.texts)
+            return ::testing::AssertionFailure() << "a valid state set afterwards did not restore";
+
+        return ::testing::AssertionSuccess();
     }
 }
 
@@ -139,12 +209,45 @@ TEST_F (HostedState, ComponentStateThatIsNotKestranesChangesNothing)
 
     for (const auto& bytes : rejected)
     {
-        juce::XmlElement state ("VST3PluginState");
-        state.createNewChildElement ("IComponent")->addTextElement (bytes.toBase64Encoding());
-        juce::MemoryBlock hostState;
-        juce::AudioProcessor::copyXmlToBinary (state, hostState);
-
+        const auto hostState = hostStateHolding (bytes);
         hosted->setStateInformation (hostState.getData(), (int) hostState.getSize());
         EXPECT_EQ (currentTexts (*hosted), before) << bytes.getSize() << " bytes";
+    }
+}
+
+TEST_F (HostedState, ComponentStateThatIsNotUtf8ChangesNothing)
+{
+    const auto valid = validState();
+    ASSERT_GT (valid.hostState.getSize(), 0u);
+
+    for (const auto& [what, text] : invalidUtf8StateTexts)
+    {
+        const auto target = createInstance();
+        ASSERT_NE (target, nullptr);
+        EXPECT_TRUE (changesNothingThenValidStateRestores (*target, processorBlobOf (text), valid)) << what;
+    }
+}
+
+// JUCE's XML parser never returns from these states. Each is set in a child process with a
+// time limit, so that a regression fails the test by time-out instead of hanging the runner.
+using HostedStateDeathTest = HostedKestrane;
+
+TEST_F (HostedStateDeathTest, ComponentStateThatWouldHangTheParserChangesNothing)
+{
+    GTEST_FLAG_SET (death_test_style, "threadsafe");
+
+    const auto valid = validState();
+    ASSERT_GT (valid.hostState.getSize(), 0u);
+
+    for (const auto& [what, text] : hangingStateTexts)
+    {
+        const auto target = createInstance();
+        ASSERT_NE (target, nullptr);
+        const auto component = processorBlobOf (text);
+
+        EXPECT_EXIT ({
+            ChildProcess::timeOutAfter (10);
+            ChildProcess::exitWith (changesNothingThenValidStateRestores (*target, component, valid));
+        }, ::testing::ExitedWithCode (0), "") << what;
     }
 }

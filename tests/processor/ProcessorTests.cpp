@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "AudioMath.h"
+#include "ChildProcess.h"
 #include "HostileParameterTexts.h"
+#include "HostileStateTexts.h"
 #include "OVKestraneAudioProcessor.h"
 #include "ParameterIds.h"
 #include "ReferenceSliceEngine.h"
@@ -85,6 +87,29 @@ namespace
     juce::MemoryBlock blobOf (const std::string& text)
     {
         return blob (magic, (juce::int32) text.size(), text);
+    }
+
+    // Sets the blob on a processor whose mix is 77, then a valid state: the blob must change
+    // no parameter, and the valid state must still restore the mix of 33 after it.
+    ::testing::AssertionResult changesNothingThenValidStateRestores (const juce::MemoryBlock& data)
+    {
+        OVKestraneAudioProcessor processor;
+        setValue (processor, mixId, 77.0f);
+        const auto before = allValues (processor);
+
+        processor.setStateInformation (data.getData(), (int) data.getSize());
+
+        if (allValues (processor) != before)
+            return ::testing::AssertionFailure() << "the blob changed a parameter";
+
+        const auto valid = blobOf (validXml);
+        processor.setStateInformation (valid.getData(), (int) valid.getSize());
+        const auto mix = processor.parameters.getRawParameterValue (mixId)->load();
+
+        if (mix != 33.0f)
+            return ::testing::AssertionFailure() << "a valid state set afterwards restored a mix of " << mix;
+
+        return ::testing::AssertionSuccess();
     }
 
     // Every stage of the wet path in use, so that a broken value of any parameter is heard.
@@ -522,6 +547,7 @@ TEST (ProcessorState, XmlShapesOutsideOurOwnChangeNothing)
           head + "<PARAMETERS><!--></PARAMETERS>-->" + atDepth (SavedStateText::maxElementDepth + 1).substr (head.size() + 12) },
         { "instruction that only looks closed, hiding deep nesting",
           head + "<PARAMETERS><?></PARAMETERS>?>" + atDepth (SavedStateText::maxElementDepth + 1).substr (head.size() + 12) },
+        { "instruction inside the root", head + R"(<PARAMETERS><?kestrane x?><PARAM id="mix" value="33.0"/></PARAMETERS>)" },
     };
 
     for (const auto& [what, text] : refused)
@@ -538,8 +564,11 @@ TEST (ProcessorState, XmlShapesOutsideOurOwnChangeNothing)
     const std::pair<const char*, std::string> accepted[] {
         { "exactly as deep as allowed", atDepth (SavedStateText::maxElementDepth) },
         { "comments, instructions and white space",
-          head + "<!-- saved --> <PARAMETERS>\n  <?kestrane x?><!-- <PARAM id=\"mix\" value=\"1\"/> -->\n"
+          head + "<!-- saved --> <?kestrane x?> <PARAMETERS>\n  <!-- <PARAM id=\"mix\" value=\"1\"/> -->\n"
                  "  <PARAM id = 'mix'   value='33.0' />\n</PARAMETERS> trailing text is not read" },
+        { "CRLF line ends", head + "\r\n<PARAMETERS>\r\n  <PARAM id=\"mix\" value=\"33.0\"/>\r\n</PARAMETERS>\r\n" },
+        { "text in an element, and non-ASCII text",
+          head + "<PARAMETERS>\xC3\xA9t\xC3\xA9 <!-- \xE2\x82\xAC --><PARAM id=\"mix\" value=\"33.0\" note=\"\xF0\x9F\x8E\x9B\"/></PARAMETERS>" },
         { "references in values", head + R"(<PARAMETERS><PARAM id="m&#105;x" value="&#x33;3.0" note="&lt;&AMP;&gt;&quot;&apos;"/></PARAMETERS>)" },
         { "character data", head + R"(<PARAMETERS><![CDATA[<PARAM id="mix" value="1"/>]]><PARAM id="mix" value="33.0"/></PARAMETERS>)" },
         { "no declaration", R"(<PARAMETERS><PARAM id="mix" value="33.0"></PARAM></PARAMETERS>)" },
@@ -560,6 +589,8 @@ TEST (ProcessorState, XmlShapesOutsideOurOwnChangeNothing)
 // in a child process so that a regression fails the test instead of ending the runner.
 TEST (ProcessorStateDeathTest, BlobsThatWouldOverflowTheParserChangeNothing)
 {
+    GTEST_FLAG_SET (death_test_style, "threadsafe");   // see ChildProcess.h
+
     std::string deep = R"(<?xml version="1.0" encoding="UTF-8"?> <PARAMETERS>)";
 
     for (int i = 0; i < 200000; ++i)
@@ -587,6 +618,50 @@ TEST (ProcessorStateDeathTest, BlobsThatWouldOverflowTheParserChangeNothing)
             processor.setStateInformation (data.getData(), (int) data.getSize());
             _exit (allValues (processor) == before ? 0 : 1);
         }, ::testing::ExitedWithCode (0), "") << what;
+    }
+}
+
+// JUCE's parser never returns from these blobs. Each runs in a child process with a time
+// limit, so that a regression fails the test by time-out instead of hanging the runner.
+TEST (ProcessorStateDeathTest, BlobsThatWouldHangTheParserChangeNothing)
+{
+    GTEST_FLAG_SET (death_test_style, "threadsafe");
+
+    for (const auto& [what, text] : hangingStateTexts)
+    {
+        const auto data = blobOf (text);
+
+        EXPECT_EXIT ({
+            ChildProcess::timeOutAfter (10);
+            ChildProcess::exitWith (changesNothingThenValidStateRestores (data));
+        }, ::testing::ExitedWithCode (0), "") << what;
+    }
+}
+
+TEST (ProcessorState, TextsThatAreNotUtf8ChangeNothing)
+{
+    for (const auto& [what, text] : invalidUtf8StateTexts)
+        EXPECT_TRUE (changesNothingThenValidStateRestores (blobOf (text))) << what;
+
+    // The length field and the end of the blob bound the text as they do for JUCE: a
+    // valid text followed by bytes that are not UTF-8 still restores.
+    const auto withJunk = [] (juce::MemoryBlock data)
+    {
+        data.append ("\xFF\xC0", 2);
+        return data;
+    };
+
+    const auto valid = blobOf (validXml);
+    const juce::MemoryBlock accepted[] {
+        withJunk (juce::MemoryBlock (valid.getData(), valid.getSize() - 1)),   // past the length
+        withJunk (blob (magic, (juce::int32) validXml.size() + 3, validXml)), // past a zero byte within the length
+    };
+
+    for (const auto& data : accepted)
+    {
+        OVKestraneAudioProcessor processor;
+        processor.setStateInformation (data.getData(), (int) data.getSize());
+        EXPECT_FLOAT_EQ (processor.parameters.getRawParameterValue (mixId)->load(), 33.0f);
     }
 }
 

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+
+#include <unistd.h>
+
+/** For the statement of a gtest death test, which runs in a child process. Tests that use
+    these set death_test_style to "threadsafe": the child is then a fresh run of the test
+    program rather than a fork of one in which another thread (JUCE's timer thread, started
+    by any AudioProcessorValueTreeState or VST3 instance) may hold a lock, such as the
+    sanitizer's allocator lock, that the child would wait on for ever. */
+namespace ChildProcess
+{
+    /** Ends the child process if it still runs after the given number of seconds, with
+        "timed out" on stderr and exit code 124, so that a statement that hangs fails the
+        death test instead of stopping the test runner. */
+    inline void timeOutAfter (unsigned seconds)
+    {
+        std::signal (SIGALRM, [] (int)
+        {
+            static const char message[] = "timed out\n";
+            [[maybe_unused]] const auto written = write (STDERR_FILENO, message, sizeof (message) - 1);
+            _exit (124);
+        });
+
+        alarm (seconds);
+    }
+
+    /** Ends the child process: exit code 0 for a success, else 1 with the failure's
+        message on stderr. */
+    [[noreturn]] inline void exitWith (const ::testing::AssertionResult& result)
+    {
+        if (! result)
+        {
+            std::fprintf (stderr, "%s\n", result.message());
+            std::fflush (stderr);
+        }
+
+        _exit (result ? 0 : 1);
+    }
+}
