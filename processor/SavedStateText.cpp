@@ -223,7 +223,11 @@ namespace SavedStateText
 
     bool isCompleteAndShallow (const juce::String& text, int maxDepth)
     {
-        if (! isValidUtf8 (text.toRawUTF8(), text.getNumBytesAsUTF8()))
+        // The bytes up to the terminating zero, counted without decoding them: JUCE's own
+        // count steps through the characters and would overrun a sequence cut short.
+        const auto* bytes = text.toRawUTF8();
+
+        if (! isValidUtf8 (bytes, std::strlen (bytes)))
             return false;
 
         auto p = text.getCharPointer();

@@ -1,10 +1,8 @@
+#include "ChildProcess.h"
 #include "EditorTestSupport.h"
 
-#include <cstdlib>
 #include <limits>
 #include <thread>
-
-#include <unistd.h>
 
 using namespace EditorTestSupport;
 
@@ -350,10 +348,12 @@ TEST_F (EditorWithHostNaN, MessageLoopGoesOnAndEveryControlShowsTheKeptValue)
 
     // Before anything is checked here, the same runs in a child process with a time limit:
     // a slider that took the NaN would keep the message loop busy for ever.
-    GTEST_FLAG_SET (death_test_style, "threadsafe");
-    EXPECT_EXIT ({ alarm (10); sendNaNToEveryParameter(); std::_Exit (0); },
-                 ::testing::ExitedWithCode (0), "")
-        << "the message loop did not come back";
+    GTEST_FLAG_SET (death_test_style, "threadsafe");   // see ChildProcess.h
+    EXPECT_EXIT ({
+        ChildProcess::timeOutAfter (10);
+        sendNaNToEveryParameter();
+        ChildProcess::exitWith (::testing::AssertionSuccess());
+    }, ::testing::ExitedWithCode (0), "") << "the message loop did not come back";
 
     if (HasFailure())
         return;
