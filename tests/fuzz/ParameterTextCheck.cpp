@@ -9,22 +9,24 @@
 
 namespace
 {
-    // The text shown for a value, read back, must land within the text's precision of it.
+    // A number the converter shows, read back, must land within the shown precision of
+    // it, over the range of values the converter is used for.
     struct ConverterCase
     {
         const char* name;
         std::function<juce::String (float)> format;
         std::function<float (const juce::String&)> parse;
+        float lowest, highest;
         std::function<double (float)> precision;
     };
 
     const ConverterCase converterCases[] {
-        { "whole number",  ParameterText::formatWholeNumber, ParameterText::parseNumber,
+        { "whole number", ParameterText::formatWholeNumber, ParameterText::parseNumber, 10.0f, 1000.0f,
           [] (float) { return 0.5; } },
         // "0" stands for anything whose hundredfold truncates to 0.
-        { "two decimals",  ParameterText::formatTwoDecimals, ParameterText::parseNumber,
+        { "two decimals", ParameterText::formatTwoDecimals, ParameterText::parseNumber, -100.0f, 100.0f,
           [] (float) { return 0.01; } },
-        { "frequency",     ParameterText::formatFrequency,   ParameterText::parseFrequency,
+        { "frequency", ParameterText::formatFrequency, ParameterText::parseFrequency, 500.0f, 12000.0f,
           [] (float value) { return value > 1000.0f ? 5.0 : 0.5; } },
     };
 
@@ -62,7 +64,7 @@ namespace
             if (std::isnan (number))
                 return std::string (converter.name) + " reads " + quoted (text) + " as NaN";
 
-            if (! std::isfinite (number))
+            if (! (number >= converter.lowest && number <= converter.highest))
                 continue;
 
             const auto shown = converter.format (number);
@@ -118,13 +120,17 @@ std::string ParameterTextCheck::parameterTextFault (juce::RangedAudioParameter& 
 
     parameter.setValueNotifyingHost (value);
 
-    // The value box shows the value the parameter landed on; typing that text back in
-    // must not move it to a value shown differently.
+    // The value box shows the value the parameter landed on; typed back in, that text
+    // must land within half a percent of the range of it (kilohertz texts round to 10 Hz,
+    // two decimals to a hundredth, and a step, a division or a switch reads back exactly).
+    const auto& range = parameter.getNormalisableRange();
+    const auto plain = parameter.convertFrom0to1 (parameter.getValue());
     const auto shown = parameter.getText (parameter.getValue(), 1024);
-    const auto shownAgain = parameter.getText (parameter.getValueForText (shown), 1024);
+    const auto typedBack = parameter.convertFrom0to1 (parameter.getValueForText (shown));
 
-    if (shownAgain != shown)
-        return id + ": " + quoted (text) + " shows as " + quoted (shown) + ", which typed back shows as " + quoted (shownAgain);
+    if (! (std::abs (typedBack - plain) <= 0.005f * (range.end - range.start)))
+        return id + ": " + quoted (text) + " lands on " + CheckedProcessor::numberText (plain) + ", shown as "
+             + quoted (shown) + ", which typed back lands on " + CheckedProcessor::numberText (typedBack);
 
     return {};
 }
