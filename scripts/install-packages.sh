@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# The Debian packages the build, the tests and the benchmarks need (the editor
-# draws its value boxes and the artwork its labels in DejaVu Sans).
+# The Debian packages the build, the tests, the benchmarks and the fuzzing need (the
+# editor draws its value boxes and the artwork its labels in DejaVu Sans; libFuzzer's
+# runtime comes with clang's runtime libraries, llvm-14 symbolizes the reports).
 set -euo pipefail
 
 packages=(cmake make g++ pkg-config juce-modules-source juce-tools
           googletest libgtest-dev libgmock-dev libbenchmark-dev
-          fonts-dejavu-core)
+          fonts-dejavu-core
+          clang-14 libclang-rt-14-dev llvm-14)
 
 missing=()
 for package in "${packages[@]}"; do
