@@ -3,6 +3,7 @@
 #include "AudioMath.h"
 #include "OVKestraneAudioProcessorEditor.h"
 #include "ParameterIds.h"
+#include "ParameterText.h"
 #include "SavedStateText.h"
 
 OVKestraneAudioProcessor::OVKestraneAudioProcessor()
@@ -230,10 +231,22 @@ bool OVKestraneAudioProcessor::sanitiseRestoredState (juce::ValueTree& state) co
     // such an entry keeps the parameter's current value instead.
     for (auto child : state)
     {
-        const auto value = child.getProperty ("value");
+        auto value = child.getProperty ("value");
 
         if (value.isVoid())
             continue;
+
+        // Read by JUCE's number reader from here on, which must not see an overlong exponent.
+        if (value.isString())
+        {
+            const auto limited = ParameterText::withExponentLimited (value.toString());
+
+            if (limited != value.toString())
+            {
+                value = limited;
+                child.setProperty ("value", value, nullptr);
+            }
+        }
 
         if (! std::isfinite (static_cast<double> (value)))
             if (const auto* parameter = parameters.getParameter (child.getProperty ("id").toString()))

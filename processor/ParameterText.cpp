@@ -22,49 +22,6 @@ namespace ParameterText
             return juce::CharacterFunctions::isDigit (*p);
         }
 
-        // JUCE's reader adds up an exponent's digits in an int, which overflows (undefined
-        // behaviour) from the tenth digit on, as in "1e99999999999". Such an exponent
-        // makes the number an infinity or zero anyway, so it is read as nine nines.
-        juce::String withExponentLimited (const juce::String& text)
-        {
-            auto p = text.getCharPointer().findEndOfWhitespace();
-
-            if (*p == '+' || *p == '-')
-                ++p;
-
-            while (p.isDigit())
-                ++p;
-
-            if (*p == '.')
-                ++p;
-
-            while (p.isDigit())
-                ++p;
-
-            if (*p != 'e' && *p != 'E')
-                return text;
-
-            ++p;
-
-            if (*p == '+' || *p == '-')
-                ++p;
-
-            const auto digitsStart = p;
-
-            while (*p == '0')
-                ++p;
-
-            int significantDigits = 0;
-
-            for (; p.isDigit(); ++p)
-                ++significantDigits;
-
-            if (significantDigits <= 9)
-                return text;
-
-            return juce::String (text.getCharPointer(), digitsStart) + "999999999";
-        }
-
         double leadingNumber (const juce::String& text)
         {
             if (! beginsWithNumber (text))
@@ -96,6 +53,46 @@ namespace ParameterText
             return juce::String (value / 1000.0f, 2) + " kHz";
 
         return juce::String (value, 0) + " Hz";
+    }
+
+    juce::String withExponentLimited (const juce::String& text)
+    {
+        auto p = text.getCharPointer().findEndOfWhitespace();
+
+        if (*p == '+' || *p == '-')
+            ++p;
+
+        while (p.isDigit())
+            ++p;
+
+        if (*p == '.')
+            ++p;
+
+        while (p.isDigit())
+            ++p;
+
+        if (*p != 'e' && *p != 'E')
+            return text;
+
+        ++p;
+
+        if (*p == '+' || *p == '-')
+            ++p;
+
+        const auto digitsStart = p;
+
+        while (*p == '0')
+            ++p;
+
+        int significantDigits = 0;
+
+        for (; p.isDigit(); ++p)
+            ++significantDigits;
+
+        if (significantDigits <= 9)
+            return text;
+
+        return juce::String (text.getCharPointer(), digitsStart) + "999999999";
     }
 
     float parseNumber (const juce::String& text)

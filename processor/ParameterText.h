@@ -21,4 +21,10 @@ namespace ParameterText
 
     /** Like parseNumber, but a text ending in "kHz" is read as kilohertz. */
     float parseFrequency (const juce::String& text);
+
+    /** The text, with an exponent of ten or more significant digits cut to "999999999".
+        JUCE's number reader adds up an exponent's digits in an int, which overflows
+        (undefined behaviour) from the tenth digit on, as in "1e99999999999"; such an
+        exponent makes the number an infinity or zero anyway, and so does the cut one. */
+    juce::String withExponentLimited (const juce::String& text);
 }

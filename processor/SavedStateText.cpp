@@ -1,6 +1,9 @@
 #include "SavedStateText.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string_view>
+#include <vector>
 
 namespace SavedStateText
 {
@@ -133,10 +136,21 @@ namespace SavedStateText
             return true;
         }
 
-        // p is just past an element's name. Reads the attributes up to the end of the start
-        // tag; empty is set for a tag that closes itself.
-        bool readStartTagRest (Pointer& p, bool& empty) noexcept
+        // Whether no two of the names are the same. JUCE's element keeps both of a repeated
+        // attribute and answers the first, while the parameter tree keeps the last: the
+        // plug-in would run with one value and save the other.
+        bool areAllDifferent (std::vector<std::string_view>& names)
         {
+            std::sort (names.begin(), names.end());
+            return std::adjacent_find (names.begin(), names.end()) == names.end();
+        }
+
+        // p is just past an element's name. Reads the attributes up to the end of the start
+        // tag; empty is set for a tag that closes itself. names is scratch space.
+        bool readStartTagRest (Pointer& p, bool& empty, std::vector<std::string_view>& names)
+        {
+            names.clear();
+
             for (;;)
             {
                 skipSpaces (p);
@@ -145,21 +159,25 @@ namespace SavedStateText
                 {
                     p += 2;
                     empty = true;
-                    return true;
+                    return areAllDifferent (names);
                 }
 
                 if (*p == '>')
                 {
                     ++p;
                     empty = false;
-                    return true;
+                    return areAllDifferent (names);
                 }
 
                 if (! isNameChar (*p))
                     return false;
 
+                const auto* nameStart = p.getAddress();
+
                 while (isNameChar (*p))
                     ++p;
+
+                names.emplace_back (nameStart, (size_t) (p.getAddress() - nameStart));
 
                 skipSpaces (p);
 
@@ -232,6 +250,7 @@ namespace SavedStateText
 
         auto p = text.getCharPointer();
         int depth = 0;
+        std::vector<std::string_view> attributeNames;
 
         for (;;)
         {
@@ -295,7 +314,7 @@ namespace SavedStateText
 
                 bool empty = false;
 
-                if (! readStartTagRest (p, empty))
+                if (! readStartTagRest (p, empty, attributeNames))
                     return false;
 
                 if (! empty)

@@ -548,6 +548,9 @@ TEST (ProcessorState, XmlShapesOutsideOurOwnChangeNothing)
         { "instruction that only looks closed, hiding deep nesting",
           head + "<PARAMETERS><?></PARAMETERS>?>" + atDepth (SavedStateText::maxElementDepth + 1).substr (head.size() + 12) },
         { "instruction inside the root", head + R"(<PARAMETERS><?kestrane x?><PARAM id="mix" value="33.0"/></PARAMETERS>)" },
+        { "value given twice", head + R"(<PARAMETERS><PARAM id="mix" value="33.0" value="100"/></PARAMETERS>)" },
+        { "id given twice", head + R"(<PARAMETERS><PARAM id="mix" id="input" value="33.0"/></PARAMETERS>)" },
+        { "root attribute given twice", head + R"(<PARAMETERS a="1" b="2" a="3"><PARAM id="mix" value="33.0"/></PARAMETERS>)" },
     };
 
     for (const auto& [what, text] : refused)
@@ -667,18 +670,25 @@ TEST (ProcessorState, TextsThatAreNotUtf8ChangeNothing)
 
 TEST (ProcessorState, NonFiniteValuesKeepTheCurrentValue)
 {
+    // An exponent too long for JUCE's number reader makes an infinity (kept value) or a zero.
     const std::string text = R"(<?xml version="1.0" encoding="UTF-8"?> <PARAMETERS><PARAM id="mix" value="nan"/>)"
-                             R"(<PARAM id="input" value="inf"/><PARAM id="fadeVol" value="-20.0"/></PARAMETERS>)";
+                             R"(<PARAM id="input" value="inf"/><PARAM id="fadeVol" value="-20.0"/>)"
+                             R"(<PARAM id="output" value="1e99999999999"/><PARAM id="filterMix" value="-5e-000099999999999"/>)"
+                             R"(</PARAMETERS>)";
     const auto data = blob (magic, (juce::int32) text.size(), text);
 
     OVKestraneAudioProcessor processor;
     setValue (processor, mixId, 40.0f);
     setValue (processor, inputId, 3.0f);
+    setValue (processor, outputId, -4.0f);
+    setValue (processor, filterMixId, 50.0f);
     processor.setStateInformation (data.getData(), (int) data.getSize());
 
     EXPECT_FLOAT_EQ (processor.parameters.getRawParameterValue (mixId)->load(), 40.0f);
     EXPECT_FLOAT_EQ (processor.parameters.getRawParameterValue (inputId)->load(), 3.0f);
     EXPECT_FLOAT_EQ (processor.parameters.getRawParameterValue (fadeVolId)->load(), -20.0f);
+    EXPECT_FLOAT_EQ (processor.parameters.getRawParameterValue (outputId)->load(), -4.0f);
+    EXPECT_FLOAT_EQ (processor.parameters.getRawParameterValue (filterMixId)->load(), 0.0f);
 
     for (int i = 0; i < SliceEngine::numParameters; ++i)
         EXPECT_TRUE (std::isfinite (processor.engine.getParameter (i)));
