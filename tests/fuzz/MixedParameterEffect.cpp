@@ -11,7 +11,7 @@ namespace
 {
     enum class Kind { floating, int32, boolean, text };
 
-    struct ParameterSpec
+    struct ParameterShape
     {
         const char* id;
         Kind kind;
@@ -19,7 +19,7 @@ namespace
     };
 
     // The excluded parameter is at MixedParameterEffect::excludedIndex.
-    const ParameterSpec specs[] {
+    const ParameterShape shapes[] {
         { "gain",           Kind::floating, -24.0, 24.0, 0.0 },
         { "mix",            Kind::floating,   0.0,  1.0, 1.0 },
         { "steps",          Kind::int32,     -5.0, 20.0, 3.0 },
@@ -28,30 +28,30 @@ namespace
         { "MasterBypassID", Kind::boolean,    0.0,  1.0, 0.0 },
     };
 
-    AAX_IParameter* makeParameter (const ParameterSpec& spec)
+    AAX_IParameter* makeParameter (const ParameterShape& shape)
     {
-        const AAX_CString name (spec.id);
+        const AAX_CString name (shape.id);
 
-        switch (spec.kind)
+        switch (shape.kind)
         {
             case Kind::floating:
-                return new AAX_CParameter<float> (spec.id, name, (float) spec.defaultValue,
-                                                  AAX_CLinearTaperDelegate<float> ((float) spec.minimum, (float) spec.maximum),
+                return new AAX_CParameter<float> (shape.id, name, (float) shape.defaultValue,
+                                                  AAX_CLinearTaperDelegate<float> ((float) shape.minimum, (float) shape.maximum),
                                                   AAX_CNumberDisplayDelegate<float>(), true);
             case Kind::int32:
                 // Whole-number precision: the taper rounds instead of truncating.
-                return new AAX_CParameter<int32_t> (spec.id, name, (int32_t) spec.defaultValue,
-                                                    AAX_CLinearTaperDelegate<int32_t, 1> ((int32_t) spec.minimum, (int32_t) spec.maximum),
+                return new AAX_CParameter<int32_t> (shape.id, name, (int32_t) shape.defaultValue,
+                                                    AAX_CLinearTaperDelegate<int32_t, 1> ((int32_t) shape.minimum, (int32_t) shape.maximum),
                                                     AAX_CNumberDisplayDelegate<int32_t>(), true);
             case Kind::boolean:
-                return new AAX_CParameter<bool> (spec.id, name, spec.defaultValue != 0.0,
+                return new AAX_CParameter<bool> (shape.id, name, shape.defaultValue != 0.0,
                                                  AAX_CLinearTaperDelegate<bool, 1> (false, true),
                                                  AAX_CNumberDisplayDelegate<bool>(), true);
             case Kind::text:
                 break;
         }
 
-        return new ChunkTextParameter (spec.id, "first");
+        return new ChunkTextParameter (shape.id, "first");
     }
 
     std::string valueText (const AAX_IParameter& parameter)
@@ -78,17 +78,17 @@ namespace
 MixedParameterEffect::MixedParameterEffect()
     : effect (new kestrane::aaxtest::TestEffect())
 {
-    static_assert (std::size (specs) == excludedIndex + 1);
+    static_assert (std::size (shapes) == excludedIndex + 1);
 
     effect->primary()->AddRef();
 
-    for (const auto& spec : specs)
+    for (const auto& shape : shapes)
     {
-        parameters.push_back (makeParameter (spec));
+        parameters.push_back (makeParameter (shape));
         effect->add (parameters.back());
     }
 
-    effect->ExcludeFromChunk (specs[excludedIndex].id);
+    effect->ExcludeFromChunk (shapes[excludedIndex].id);
 }
 
 MixedParameterEffect::~MixedParameterEffect()
@@ -111,18 +111,18 @@ std::string MixedParameterEffect::rangeFault() const
     for (size_t index = 0; index < parameters.size(); ++index)
     {
         const auto& parameter = *parameters[index];
-        const auto& spec = specs[index];
+        const auto& shape = shapes[index];
         const auto normalised = parameter.GetNormalizedValue();
         float f = 0.0f;
         int32_t i = 0;
 
-        if (spec.kind != Kind::text && ! (normalised >= 0.0 && normalised <= 1.0))
+        if (shape.kind != Kind::text && ! (normalised >= 0.0 && normalised <= 1.0))
             return "normalised value out of 0..1 for " + valueText (parameter);
 
-        if (parameter.GetValueAsFloat (&f) && ! (std::isfinite (f) && f >= spec.minimum && f <= spec.maximum))
+        if (parameter.GetValueAsFloat (&f) && ! (std::isfinite (f) && f >= shape.minimum && f <= shape.maximum))
             return "value out of its range: " + valueText (parameter);
 
-        if (parameter.GetValueAsInt32 (&i) && ! (i >= spec.minimum && i <= spec.maximum))
+        if (parameter.GetValueAsInt32 (&i) && ! (i >= shape.minimum && i <= shape.maximum))
             return "value out of its range: " + valueText (parameter);
     }
 
@@ -138,7 +138,7 @@ void MixedParameterEffect::moveChunkedValues()
         if (index == excludedIndex)
             continue;
 
-        if (specs[index].kind == Kind::text)
+        if (shapes[index].kind == Kind::text)
         {
             AAX_CString text;
             parameter.GetValueAsString (&text);
