@@ -94,8 +94,10 @@ void OVKestraneAudioProcessorEditor::applySyncRule (juce::Slider& freeSlider, ju
 {
     // The parameter's own value, not the tree's raw copy of it: the tree updates that copy
     // from a listener that JUCE calls after the button's attachment, so during a change
-    // made on the message thread the copy would still hold the old setting.
-    const auto value = valueTreeState.getParameter (syncId)->getValue();
+    // made on the message thread the copy would still hold the old setting. Read through
+    // its range, which gives the kept setting even in the instant a host's NaN is stored.
+    const auto* parameter = valueTreeState.getParameter (syncId);
+    const auto value = parameter->convertFrom0to1 (parameter->getValue());
 
     if (value > 0.5f)
     {
