@@ -118,8 +118,9 @@ protected:
     std::set<std::string> mFilteredParameterIDs;
 
 private:
-    // The parameter count, traced to the host with the given text when it cannot be had.
-    AAX_Result CountParameters (const char* failureText, int32_t& count) const;
+    // The parameter count; when it cannot be had, a trace with the given text is kept in
+    // reports, which sends it once the caller's lock is released.
+    AAX_Result CountParameters (const char* failureText, int32_t& count, AAX_CDeferredHostReports& reports) const;
 
     // BuildChunkData with its traces and assertion reports kept, to be sent once the chunk lock is released.
     void BuildChunkData (AAX_CDeferredHostReports& reports) const;

@@ -1,6 +1,7 @@
 #include "AAX_CEffectParameters.h"
 
 #include "AAX_Assert.h"
+#include "AAX_CDeferredHostReports.h"
 #include "AAX_Errors.h"
 #include "AAX_VAutomationDelegate.h"
 #include "AAX_VController.h"
@@ -73,9 +74,14 @@ AAX_Result AAX_CEffectParameters::Initialize (IACFUnknown* iController)
     mFilteredParameterIDs.insert (std::string (bypassID.Get()));
 
     int32_t numParameters = 0;
+    AAX_Result countResult = AAX_SUCCESS;
 
-    if (CountParameters ("AAX_CEffectParameters::Initialize - error getting the number of parameters", numParameters) == AAX_SUCCESS
-         && numParameters > 0)
+    {
+        AAX_CDeferredHostReports reports;
+        countResult = CountParameters ("AAX_CEffectParameters::Initialize - error getting the number of parameters", numParameters, reports);
+    }
+
+    if (countResult == AAX_SUCCESS && numParameters > 0)
     {
         // The empty text that an effect without a master bypass leaves in the set names no parameter.
         const auto numFiltered = std::count_if (mFilteredParameterIDs.begin(), mFilteredParameterIDs.end(),
@@ -130,12 +136,13 @@ AAX_Result AAX_CEffectParameters::GetNumberOfParameters (int32_t* oNumControls) 
     return AAX_SUCCESS;
 }
 
-AAX_Result AAX_CEffectParameters::CountParameters (const char* failureText, int32_t& count) const
+AAX_Result AAX_CEffectParameters::CountParameters (const char* failureText, int32_t& count,
+                                                   AAX_CDeferredHostReports& reports) const
 {
     const auto result = GetNumberOfParameters (&count);
 
     if (result != AAX_SUCCESS)
-        AAX::trace::TraceToHost (AAX::trace::kPriorityCountMissing, failureText);
+        reports.Trace (AAX::trace::kPriorityCountMissing, failureText);
 
     return result;
 }

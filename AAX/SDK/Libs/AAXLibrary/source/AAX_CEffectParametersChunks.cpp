@@ -25,18 +25,6 @@ namespace
         return filtered.count (identifier != nullptr ? identifier : "") != 0;
     }
 
-    // The parameter count, traced to the host with the given text when it cannot be had.
-    AAX_Result countParameters (const AAX_CEffectParameters& effect, const char* failureText, int32_t& count,
-                                AAX_CDeferredHostReports& reports)
-    {
-        const auto result = effect.GetNumberOfParameters (&count);
-
-        if (result != AAX_SUCCESS)
-            reports.Trace (AAX::trace::kPriorityCountMissing, failureText);
-
-        return result;
-    }
-
     // Calls visit (parameter) for each parameter the controls chunk holds, in table
     // order, until visit answers false. A hole in the table is reported to the host.
     template <typename Manager, typename Visit>
@@ -246,7 +234,7 @@ AAX_Result AAX_CEffectParameters::SetChunk (AAX_CTypeID iChunkID, const AAX_SPlu
 
         int32_t numParameters = 0;
 
-        if (const auto result = countParameters (*this, "AAX_CEffectParameters::SetChunk - error getting the number of parameters", numParameters, reports);
+        if (const auto result = CountParameters ("AAX_CEffectParameters::SetChunk - error getting the number of parameters", numParameters, reports);
              result != AAX_SUCCESS)
             return result;
 
@@ -287,7 +275,7 @@ AAX_Result AAX_CEffectParameters::CompareActiveChunk (const AAX_SPlugInChunk* iC
 
     int32_t numParameters = 0;
 
-    if (const auto result = countParameters (*this, "AAX_CEffectParameters::CompareActiveChunk - error getting the number of parameters", numParameters, reports);
+    if (const auto result = CountParameters ("AAX_CEffectParameters::CompareActiveChunk - error getting the number of parameters", numParameters, reports);
          result != AAX_SUCCESS)
         return result;
 
@@ -324,7 +312,7 @@ void AAX_CEffectParameters::BuildChunkData (AAX_CDeferredHostReports& reports) c
 
     int32_t numParameters = 0;
 
-    if (countParameters (*this, "AAX_CEffectParameters::BuildChunkData - error getting the number of parameters", numParameters, reports) != AAX_SUCCESS)
+    if (CountParameters ("AAX_CEffectParameters::BuildChunkData - error getting the number of parameters", numParameters, reports) != AAX_SUCCESS)
         return;
 
     forEachChunkedParameter (mParameterManager, numParameters, mFilteredParameterIDs, 844, reports,
