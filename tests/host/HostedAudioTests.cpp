@@ -1,5 +1,6 @@
 #include "HostedKestrane.h"
 #include "HostileParameterTexts.h"
+#include "OutputChecks.h"
 #include "TestSignal.h"
 
 #include "OVKestraneAudioProcessor.h"
@@ -140,20 +141,7 @@ namespace
                         public ::testing::WithParamInterface<AudioCase> {};
 
     using HostedHostileInput = HostedKestrane;
-
-    ::testing::AssertionResult finiteAndAudible (const juce::AudioBuffer<float>& output)
-    {
-        for (int c = 0; c < output.getNumChannels(); ++c)
-            for (int i = 0; i < output.getNumSamples(); ++i)
-                if (! std::isfinite (output.getSample (c, i)))
-                    return ::testing::AssertionFailure() << "sample " << i << " of channel " << c << " is " << output.getSample (c, i);
-
-        for (int c = 0; c < output.getNumChannels(); ++c)
-            if (output.getRMSLevel (c, output.getNumSamples() / 2, output.getNumSamples() / 2) < 0.01f)
-                return ::testing::AssertionFailure() << "channel " << c << " is silent";
-
-        return ::testing::AssertionSuccess();
-    }
+    using kestrane::test::finiteAndAudible;
 
     // Every stage of the wet path in use, so that a broken value of any parameter is heard.
     const std::vector<std::pair<const char*, const char*>> wetStages {

@@ -5,6 +5,7 @@
 #include "HostileParameterTexts.h"
 #include "HostileStateTexts.h"
 #include "OVKestraneAudioProcessor.h"
+#include "OutputChecks.h"
 #include "ParameterIds.h"
 #include "ReferenceSliceEngine.h"
 #include "SavedStateText.h"
@@ -121,19 +122,7 @@ namespace
             setValue (processor, id, value);
     }
 
-    ::testing::AssertionResult finiteAndAudible (const juce::AudioBuffer<float>& out)
-    {
-        for (int c = 0; c < out.getNumChannels(); ++c)
-            for (int i = 0; i < out.getNumSamples(); ++i)
-                if (! std::isfinite (out.getSample (c, i)))
-                    return ::testing::AssertionFailure() << "sample " << i << " of channel " << c << " is " << out.getSample (c, i);
-
-        for (int c = 0; c < out.getNumChannels(); ++c)
-            if (out.getRMSLevel (c, out.getNumSamples() / 2, out.getNumSamples() / 2) < 0.01f)
-                return ::testing::AssertionFailure() << "channel " << c << " is silent";
-
-        return ::testing::AssertionSuccess();
-    }
+    using kestrane::test::finiteAndAudible;
 }
 
 TEST (Processor, AcceptsOnlyEqualMonoOrStereoBuses)
