@@ -215,9 +215,20 @@ void AAX_CParameter<T>::SetValue (T newValue)
 
     if (mAutomationDelegate != nullptr)
     {
-        // A request to the host; the value is stored when the host confirms it.
+        // A request to the host; the value is stored when the host confirms it. The
+        // host's touch is released also when the request throws.
         Touch();
-        mAutomationDelegate->PostSetValueRequest (Identifier(), normalized);
+
+        try
+        {
+            mAutomationDelegate->PostSetValueRequest (Identifier(), normalized);
+        }
+        catch (...)
+        {
+            Release();
+            throw;
+        }
+
         Release();
     }
     else
