@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <functional>
@@ -241,6 +242,55 @@ TEST_F (EffectBase, TheChangeCountWrapsToNegative)
         EXPECT_EQ (host().GetNumberOfChanges (&reported), 0);
         EXPECT_EQ (reported, c.reported ? c.after : 7) << c.before;
     }
+}
+
+TEST_F (EffectBase, TheChangeCountLosesNoConfirmationAndNeverGoesDown)
+{
+    effect->add (makeFloatParameter ("a"));
+    effect->add (makeFloatParameter ("b"));
+
+    // Two host threads confirm a parameter each, so that every confirmation is a change,
+    // while a third reads the count.
+    constexpr int confirmationsPerThread = 100000;
+    std::atomic<int> started { 0 };
+    std::atomic<bool> confirming { true };
+
+    const auto confirm = [&] (const char* id)
+    {
+        for (++started; started.load() < 3;)
+            std::this_thread::yield();
+
+        for (int i = 0; i < confirmationsPerThread; ++i)
+            host().UpdateParameterNormalizedValue (id, (i % 2) == 0 ? 0.75 : 0.25, AAX_EUpdateSource (0));
+    };
+
+    auto first = std::async (std::launch::async, confirm, "a");
+    auto second = std::async (std::launch::async, confirm, "b");
+    auto watcher = std::async (std::launch::async, [&]
+    {
+        int32_t last = 0, timesDown = 0;
+
+        for (++started; confirming.load();)
+        {
+            int32_t now = 0;
+            host().GetNumberOfChanges (&now);
+            timesDown += now < last ? 1 : 0;
+            last = now;
+        }
+
+        return timesDown;
+    });
+
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (30);
+    ASSERT_EQ (first.wait_until (deadline), std::future_status::ready);
+    ASSERT_EQ (second.wait_until (deadline), std::future_status::ready);
+    confirming = false;
+    ASSERT_EQ (watcher.wait_until (deadline), std::future_status::ready);
+    EXPECT_EQ (watcher.get(), 0) << "times the count went down";
+
+    int32_t changes = 0;
+    ASSERT_EQ (host().GetNumberOfChanges (&changes), 0);
+    EXPECT_EQ (changes, 2 * confirmationsPerThread);
 }
 
 TEST_F (EffectBase, PreviewNotificationReachesThePreviewParameter)

@@ -11,6 +11,8 @@
 #include "AAX_ITransport.h"
 #include "CACFUnknown.h"
 
+#include <atomic>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -109,7 +111,8 @@ protected:
     void ExcludeFromChunk (AAX_CParamID paramID);
     void BuildChunkData() const;
 
-    int32_t mNumPlugInChanges = 0;
+    // Counted by the host's confirmations, which may come from several threads at once.
+    std::atomic<int32_t> mNumPlugInChanges { 0 };
     mutable int32_t mChunkSize = 0;
     mutable AAX_CChunkDataParser mChunkParser;
     int32_t mNumChunkedParameters = 0;
