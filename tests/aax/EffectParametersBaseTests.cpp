@@ -590,6 +590,77 @@ TEST_F (EffectBase, GetChunkOnAThreadThatNeverAskedComparesWithTheLastSizeReport
     }
 }
 
+TEST_F (EffectBase, AThreadThatGetsAnEndedThreadsIDHasAskedNothing)
+{
+    auto* text = new TextParameter ("name", "");
+    effect->add (text);
+    effect->add (makeFloatParameter ("gain", 0.5f));
+
+    const std::string shortText = "short", longText = "a text long enough to need a larger chunk";
+
+    struct Case
+    {
+        const char* what;
+        std::string textAtFetch;
+        bool fits;
+    };
+
+    // A worker asks the size of the long text and ends; the main thread asks the size of
+    // the short one and allocates that. A new worker, which the system may give the ended
+    // one's id, fetches with the main thread's record: it compares with that last size.
+    const std::vector<Case> cases { { "unchanged since the last size request", shortText, true },
+                                    { "grown again since the last size request", longText, false } };
+
+    for (const auto& c : cases)
+    {
+        text->text = longText;
+        std::thread::id askerID;
+        std::thread asker ([&]
+        {
+            uint32_t size = 0;
+            EXPECT_EQ (host().GetChunkSize (controlsChunkID, &size), 0);
+            askerID = std::this_thread::get_id();
+        });
+        asker.join();
+
+        text->text = shortText;
+        uint32_t size = 0;
+        ASSERT_EQ (host().GetChunkSize (controlsChunkID, &size), 0);
+        GuardedChunkRecord record (size, controlsChunkID);
+        const auto before = record.contents();
+
+        text->text = c.textAtFetch;
+        AAX_Result result = -1;
+        std::thread::id fetcherID;
+        std::thread fetcher ([&]
+        {
+            fetcherID = std::this_thread::get_id();
+            result = host().GetChunk (controlsChunkID, record.chunk());
+        });
+        fetcher.join();
+
+        EXPECT_TRUE (record.guardIntact()) << c.what;
+
+        if (c.fits)
+        {
+            EXPECT_EQ (result, 0) << c.what;
+            EXPECT_EQ (record.chunk()->fSize, (int32_t) size) << c.what;
+
+            AAX_CBoolean equal = 0;
+            EXPECT_EQ (host().CompareActiveChunk (record.chunk(), &equal), 0) << c.what;
+            EXPECT_EQ (equal, 1) << c.what;
+        }
+        else
+        {
+            EXPECT_EQ (result, -20008) << c.what;
+            EXPECT_TRUE (record.untouchedSince (before)) << c.what;
+        }
+
+        if (fetcherID != askerID)
+            std::cout << c.what << ": the system gave the fetching thread a new id\n";
+    }
+}
+
 namespace
 {
     // An effect that tells the wrong parameter count: one more than its table holds, or a failure.

@@ -18,7 +18,6 @@
 #include <mutex>
 #include <set>
 #include <string>
-#include <thread>
 
 class AAX_CDeferredHostReports;
 class AAX_VAutomationDelegate;
@@ -143,6 +142,13 @@ private:
     mutable std::recursive_mutex mChunkMutex;
 
     // A host that asks for the size on a thread sizes its chunk record from that answer
-    // when it fetches on the same thread. One entry per thread that ever asked.
-    mutable std::map<std::thread::id, int32_t> mChunkSizeByThread;
+    // when it fetches on the same thread. Keyed by a number that no other thread is ever
+    // given (the system reuses an ended thread's id); an entry goes once its thread has ended.
+    struct SizeReportedToThread
+    {
+        std::weak_ptr<const void> mThreadAlive;
+        int32_t mSize;
+    };
+
+    mutable std::map<uint64_t, SizeReportedToThread> mChunkSizeByThread;
 };

@@ -6,9 +6,12 @@
 #include "AAX_CDeferredHostReports.h"
 #include "AAX_Errors.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <iterator>
+#include <memory>
 #include <vector>
 
 namespace
@@ -88,6 +91,21 @@ namespace
         }
 
         return true;
+    }
+
+    // The calling thread as the chunk sizes know it: a number given to no other thread,
+    // and an object that lives exactly as long as the thread.
+    struct ThreadLifetime
+    {
+        uint64_t number;
+        std::shared_ptr<const void> alive;
+    };
+
+    const ThreadLifetime& thisThread()
+    {
+        static std::atomic<uint64_t> numThreadsSeen { 0 };
+        thread_local const ThreadLifetime lifetime { ++numThreadsSeen, std::make_shared<const char> (0) };
+        return lifetime;
     }
 
     // What restoring the parameter from the loaded chunk asks of it, or nothing when the
@@ -178,7 +196,12 @@ AAX_Result AAX_CEffectParameters::GetChunkSize (AAX_CTypeID iChunkID, uint32_t* 
 
     BuildChunkData (reports);
     mChunkSize = mChunkParser.GetChunkDataSize();
-    mChunkSizeByThread[std::this_thread::get_id()] = mChunkSize;
+
+    for (auto entry = mChunkSizeByThread.begin(); entry != mChunkSizeByThread.end();)
+        entry = entry->second.mThreadAlive.expired() ? mChunkSizeByThread.erase (entry) : std::next (entry);
+
+    const auto& thread = thisThread();
+    mChunkSizeByThread[thread.number] = { thread.alive, mChunkSize };
 
     if (mChunkSize < 0)
         return AAX_ERROR_INCORRECT_CHUNK_SIZE;
@@ -296,8 +319,8 @@ AAX_Result AAX_CEffectParameters::CompareActiveChunk (const AAX_SPlugInChunk* iC
 
 int32_t AAX_CEffectParameters::ChunkSizeReportedToThisThread() const
 {
-    const auto found = mChunkSizeByThread.find (std::this_thread::get_id());
-    return found != mChunkSizeByThread.end() ? found->second : mChunkSize;
+    const auto found = mChunkSizeByThread.find (thisThread().number);
+    return found != mChunkSizeByThread.end() ? found->second.mSize : mChunkSize;
 }
 
 void AAX_CEffectParameters::BuildChunkData() const
