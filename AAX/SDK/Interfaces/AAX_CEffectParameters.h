@@ -18,6 +18,8 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 class AAX_CDeferredHostReports;
 class AAX_VAutomationDelegate;
@@ -131,6 +133,17 @@ private:
     // none, the size the last GetChunkSize on any thread reported (0 before any).
     int32_t ChunkSizeReportedToThisThread() const;
 
+    // The values one SetChunk sets, each as the set request it makes of its parameter.
+    struct Restore
+    {
+        std::vector<std::pair<const AAX_IParameter*, std::function<void()>>> mSetValues;
+
+        const std::function<void()>* SetValueOf (const AAX_IParameter* parameter) const;
+    };
+
+    // The restore begun last, read under the chunk lock.
+    std::shared_ptr<const Restore> NewestRestore() const;
+
     std::unique_ptr<AAX_VController> mController;
     std::unique_ptr<AAX_VTransport> mTransport;
     std::unique_ptr<AAX_VAutomationDelegate> mAutomationDelegate;
@@ -151,4 +164,10 @@ private:
     };
 
     mutable std::map<uint64_t, SizeReportedToThread> mChunkSizeByThread;
+
+    // Restores run their set requests without the chunk lock, so two may overlap, on two
+    // threads or nested in one set request. The newest one decides every value: an older
+    // one hands each parameter it sets on to the newest restore's value, then stops.
+    // Each restore is a new object, so the newest is told apart by its address.
+    std::shared_ptr<const Restore> mNewestRestore;
 };

@@ -247,7 +247,7 @@ AAX_Result AAX_CEffectParameters::SetChunk (AAX_CTypeID iChunkID, const AAX_SPlu
 
     // The values are read from the chunk under the lock, and set after it has been
     // released: each one becomes a set request to the host.
-    std::vector<std::function<void()>> restores;
+    std::shared_ptr<const Restore> restore;
 
     {
         AAX_CDeferredHostReports reports;
@@ -261,6 +261,8 @@ AAX_Result AAX_CEffectParameters::SetChunk (AAX_CTypeID iChunkID, const AAX_SPlu
              result != AAX_SUCCESS)
             return result;
 
+        Restore values;
+
         for (int32_t index = 0; index < numParameters; ++index)
         {
             auto* parameter = mParameterManager.GetParameter (index);
@@ -268,13 +270,39 @@ AAX_Result AAX_CEffectParameters::SetChunk (AAX_CTypeID iChunkID, const AAX_SPlu
             if (parameter == nullptr || isFiltered (mFilteredParameterIDs, *parameter))
                 continue;
 
-            if (auto restore = restoreFromChunk (mChunkParser, *parameter))
-                restores.push_back (std::move (restore));
+            if (auto setValue = restoreFromChunk (mChunkParser, *parameter))
+                values.mSetValues.emplace_back (parameter, std::move (setValue));
         }
+
+        restore = std::make_shared<const Restore> (std::move (values));
+        mNewestRestore = restore;
     }
 
-    for (const auto& restore : restores)
-        restore();
+    for (const auto& [parameter, setValue] : restore->mSetValues)
+    {
+        setValue();
+
+        // A restore that began while this set request was under way decides this
+        // parameter and all the others: the parameter gets its value (again, while still
+        // newer ones begin), and the rest is left to it.
+        auto newest = NewestRestore();
+
+        if (newest == restore)
+            continue;
+
+        for (auto handedTo = restore; newest != handedTo; newest = NewestRestore())
+        {
+            const auto* newestSetValue = newest->SetValueOf (parameter);
+
+            if (newestSetValue == nullptr)
+                break;
+
+            (*newestSetValue)();
+            handedTo = newest;
+        }
+
+        break;
+    }
 
     return AAX_SUCCESS;
 }
@@ -321,6 +349,21 @@ int32_t AAX_CEffectParameters::ChunkSizeReportedToThisThread() const
 {
     const auto found = mChunkSizeByThread.find (thisThread().number);
     return found != mChunkSizeByThread.end() ? found->second.mSize : mChunkSize;
+}
+
+const std::function<void()>* AAX_CEffectParameters::Restore::SetValueOf (const AAX_IParameter* parameter) const
+{
+    for (const auto& [restored, setValue] : mSetValues)
+        if (restored == parameter)
+            return &setValue;
+
+    return nullptr;
+}
+
+std::shared_ptr<const AAX_CEffectParameters::Restore> AAX_CEffectParameters::NewestRestore() const
+{
+    const std::lock_guard<std::recursive_mutex> lock (mChunkMutex);
+    return mNewestRestore;
 }
 
 void AAX_CEffectParameters::BuildChunkData() const
