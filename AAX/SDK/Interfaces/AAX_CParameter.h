@@ -123,8 +123,17 @@ AAX_CParameter<T>::AAX_CParameter (AAX_CParamID identifier, const AAX_IString& n
 template <typename T>
 AAX_CParameter<T>::~AAX_CParameter()
 {
+    // A host exception leaving a destructor would end the host's process.
     if (mAutomationDelegate != nullptr)
-        mAutomationDelegate->UnregisterParameter (Identifier());
+    {
+        try
+        {
+            mAutomationDelegate->UnregisterParameter (Identifier());
+        }
+        catch (...)
+        {
+        }
+    }
 
     mAutomationDelegate = nullptr;
     mTaperDelegate.reset();
