@@ -7,11 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <functional>
 #include <future>
+#include <iostream>
 #include <limits>
+#include <stdexcept>
 #include <string>
 #include <thread>
 
@@ -239,6 +242,55 @@ TEST_F (EffectBase, TheChangeCountWrapsToNegative)
         EXPECT_EQ (host().GetNumberOfChanges (&reported), 0);
         EXPECT_EQ (reported, c.reported ? c.after : 7) << c.before;
     }
+}
+
+TEST_F (EffectBase, TheChangeCountLosesNoConfirmationAndNeverGoesDown)
+{
+    effect->add (makeFloatParameter ("a"));
+    effect->add (makeFloatParameter ("b"));
+
+    // Two host threads confirm a parameter each, so that every confirmation is a change,
+    // while a third reads the count.
+    constexpr int confirmationsPerThread = 100000;
+    std::atomic<int> started { 0 };
+    std::atomic<bool> confirming { true };
+
+    const auto confirm = [&] (const char* id)
+    {
+        for (++started; started.load() < 3;)
+            std::this_thread::yield();
+
+        for (int i = 0; i < confirmationsPerThread; ++i)
+            host().UpdateParameterNormalizedValue (id, (i % 2) == 0 ? 0.75 : 0.25, AAX_EUpdateSource (0));
+    };
+
+    auto first = std::async (std::launch::async, confirm, "a");
+    auto second = std::async (std::launch::async, confirm, "b");
+    auto watcher = std::async (std::launch::async, [&]
+    {
+        int32_t last = 0, timesDown = 0;
+
+        for (++started; confirming.load();)
+        {
+            int32_t now = 0;
+            host().GetNumberOfChanges (&now);
+            timesDown += now < last ? 1 : 0;
+            last = now;
+        }
+
+        return timesDown;
+    });
+
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (30);
+    ASSERT_EQ (first.wait_until (deadline), std::future_status::ready);
+    ASSERT_EQ (second.wait_until (deadline), std::future_status::ready);
+    confirming = false;
+    ASSERT_EQ (watcher.wait_until (deadline), std::future_status::ready);
+    EXPECT_EQ (watcher.get(), 0) << "times the count went down";
+
+    int32_t changes = 0;
+    ASSERT_EQ (host().GetNumberOfChanges (&changes), 0);
+    EXPECT_EQ (changes, 2 * confirmationsPerThread);
 }
 
 TEST_F (EffectBase, PreviewNotificationReachesThePreviewParameter)
@@ -538,6 +590,77 @@ TEST_F (EffectBase, GetChunkOnAThreadThatNeverAskedComparesWithTheLastSizeReport
     }
 }
 
+TEST_F (EffectBase, AThreadThatGetsAnEndedThreadsIDHasAskedNothing)
+{
+    auto* text = new TextParameter ("name", "");
+    effect->add (text);
+    effect->add (makeFloatParameter ("gain", 0.5f));
+
+    const std::string shortText = "short", longText = "a text long enough to need a larger chunk";
+
+    struct Case
+    {
+        const char* what;
+        std::string textAtFetch;
+        bool fits;
+    };
+
+    // A worker asks the size of the long text and ends; the main thread asks the size of
+    // the short one and allocates that. A new worker, which the system may give the ended
+    // one's id, fetches with the main thread's record: it compares with that last size.
+    const std::vector<Case> cases { { "unchanged since the last size request", shortText, true },
+                                    { "grown again since the last size request", longText, false } };
+
+    for (const auto& c : cases)
+    {
+        text->text = longText;
+        std::thread::id askerID;
+        std::thread asker ([&]
+        {
+            uint32_t size = 0;
+            EXPECT_EQ (host().GetChunkSize (controlsChunkID, &size), 0);
+            askerID = std::this_thread::get_id();
+        });
+        asker.join();
+
+        text->text = shortText;
+        uint32_t size = 0;
+        ASSERT_EQ (host().GetChunkSize (controlsChunkID, &size), 0);
+        GuardedChunkRecord record (size, controlsChunkID);
+        const auto before = record.contents();
+
+        text->text = c.textAtFetch;
+        AAX_Result result = -1;
+        std::thread::id fetcherID;
+        std::thread fetcher ([&]
+        {
+            fetcherID = std::this_thread::get_id();
+            result = host().GetChunk (controlsChunkID, record.chunk());
+        });
+        fetcher.join();
+
+        EXPECT_TRUE (record.guardIntact()) << c.what;
+
+        if (c.fits)
+        {
+            EXPECT_EQ (result, 0) << c.what;
+            EXPECT_EQ (record.chunk()->fSize, (int32_t) size) << c.what;
+
+            AAX_CBoolean equal = 0;
+            EXPECT_EQ (host().CompareActiveChunk (record.chunk(), &equal), 0) << c.what;
+            EXPECT_EQ (equal, 1) << c.what;
+        }
+        else
+        {
+            EXPECT_EQ (result, -20008) << c.what;
+            EXPECT_TRUE (record.untouchedSince (before)) << c.what;
+        }
+
+        if (fetcherID != askerID)
+            std::cout << c.what << ": the system gave the fetching thread a new id\n";
+    }
+}
+
 namespace
 {
     // An effect that tells the wrong parameter count: one more than its table holds, or a failure.
@@ -637,6 +760,149 @@ TEST (EffectChunkReports, ReachTheHostWhileAnotherThreadCanUseTheChunkOperations
     }
 
     host.hostServices().onReport = nullptr;
+    EXPECT_EQ (CACFUnknown::LiveObjectCount(), 0);
+    AAXShutdown (nullptr);
+    EXPECT_TRUE (host.allReferencesReturned()) << host.referenceReport();
+}
+
+TEST (EffectChunkReports, AReportTheHostThrowsOnLeavesTheChunkOperationsWorking)
+{
+    FakeHost host;
+    ASSERT_EQ (AAXStartup (host.unknown()), 0);
+
+    using Operation = std::function<AAX_Result (AAX_IACFEffectParameters_V4&, AAX_SPlugInChunk*)>;
+    const Operation getSize = [] (auto& e, auto*) { uint32_t size = 0; return e.GetChunkSize (controlsChunkID, &size); };
+    const Operation get = [] (auto& e, auto* chunk) { return e.GetChunk (controlsChunkID, chunk); };
+    const Operation compare = [] (auto& e, auto* chunk) { AAX_CBoolean equal = 0; return e.CompareActiveChunk (chunk, &equal); };
+    const Operation set = [] (auto& e, auto* chunk) { return e.SetChunk (controlsChunkID, chunk); };
+
+    struct Case
+    {
+        const char* what;
+        AAX_Result countResult;
+        Operation operation;
+    };
+
+    // A hole in the table is an assertion report; a count that cannot be had is a trace.
+    const std::vector<Case> cases { { "size, hole", AAX_SUCCESS, getSize },
+                                    { "data, hole", AAX_SUCCESS, get },
+                                    { "compare, hole", AAX_SUCCESS, compare },
+                                    { "size, no count", -20001, getSize },
+                                    { "compare, no count", -20001, compare },
+                                    { "restore, no count", -20001, set } };
+
+    bool hostThrows = false;
+    size_t numThrown = 0;
+    host.hostServices().onReport = [&]
+    {
+        if (hostThrows)
+        {
+            ++numThrown;
+            throw std::runtime_error ("the host failed to report");
+        }
+    };
+
+    for (const auto& c : cases)
+    {
+        auto* effect = new MiscountingEffect();
+        effect->primary()->AddRef();
+        effect->add (makeFloatParameter ("gain", 0.5f));
+
+        uint32_t size = 0;
+        effect->primary()->GetChunkSize (controlsChunkID, &size);
+        auto record = makeChunkRecord (size, controlsChunkID);
+        effect->primary()->GetChunk (controlsChunkID, asChunk (record));
+
+        effect->countResult = c.countResult;
+        numThrown = 0;
+        hostThrows = true;
+        c.operation (*effect->primary(), asChunk (record));
+        hostThrows = false;
+        EXPECT_EQ (numThrown, 1u) << c.what;
+
+        // The chunk lock is free for another thread, and the effect saves and compares as before.
+        effect->countResult = AAX_SUCCESS;
+        auto other = std::async (std::launch::async, [effect]
+        {
+            uint32_t otherSize = 0;
+            return effect->primary()->GetChunkSize (controlsChunkID, &otherSize);
+        });
+        ASSERT_EQ (other.wait_for (std::chrono::seconds (10)), std::future_status::ready) << c.what;
+        EXPECT_EQ (other.get(), 0) << c.what;
+
+        auto again = makeChunkRecord (size, controlsChunkID);
+        EXPECT_EQ (effect->primary()->GetChunkSize (controlsChunkID, &size), 0) << c.what;
+        EXPECT_EQ (effect->primary()->GetChunk (controlsChunkID, asChunk (again)), 0) << c.what;
+        AAX_CBoolean equal = 0;
+        EXPECT_EQ (effect->primary()->CompareActiveChunk (asChunk (again), &equal), 0) << c.what;
+        EXPECT_EQ (equal, 1) << c.what;
+        EXPECT_EQ (effect->primary()->Release(), 0u);
+    }
+
+    host.hostServices().onReport = nullptr;
+    EXPECT_EQ (CACFUnknown::LiveObjectCount(), 0);
+    AAXShutdown (nullptr);
+    EXPECT_TRUE (host.allReferencesReturned()) << host.referenceReport();
+}
+
+TEST (EffectBaseLifecycle, ASetRequestTheHostThrowsOnIsStillReleased)
+{
+    FakeHost host;
+    ASSERT_EQ (AAXStartup (host.unknown()), 0);
+
+    auto* effect = new TestEffect();
+    effect->primary()->AddRef();
+    effect->effectInit = [] (TestEffect& e)
+    {
+        e.add (makeFloatParameter ("a"));
+        e.add (makeFloatParameter ("b"));
+        return AAX_SUCCESS;
+    };
+
+    ASSERT_EQ (effect->primary()->Initialize (host.makeController().unknown()), 0);
+    auto* automation = host.objectsOfType<FakeAutomationDelegate>().back();
+    auto& e = *effect->primary();
+
+    e.UpdateParameterNormalizedValue ("a", 0.25, AAX_EUpdateSource (0));
+    e.UpdateParameterNormalizedValue ("b", 0.75, AAX_EUpdateSource (0));
+    uint32_t size = 0;
+    ASSERT_EQ (e.GetChunkSize (controlsChunkID, &size), 0);
+    auto saved = makeChunkRecord (size, controlsChunkID);
+    ASSERT_EQ (e.GetChunk (controlsChunkID, asChunk (saved)), 0);
+    e.UpdateParameterNormalizedValue ("a", 0.5, AAX_EUpdateSource (0));
+    e.UpdateParameterNormalizedValue ("b", 0.5, AAX_EUpdateSource (0));
+
+    const std::vector<std::pair<const char*, std::function<AAX_Result()>>> cases {
+        { "a UI set", [&] { return e.SetParameterNormalizedValue ("a", 0.125); } },
+        { "a restore", [&] { return e.SetChunk (controlsChunkID, asChunk (saved)); } } };
+
+    automation->onSetValueRequest = [] (const std::string&, double) { throw std::runtime_error ("the host refused the request"); };
+
+    for (const auto& [what, setValues] : cases)
+    {
+        automation->clearLog();
+        EXPECT_THROW (setValues(), std::runtime_error) << what;
+
+        // Every touch the host saw is released, right after its request.
+        const auto& log = automation->getLog();
+        ASSERT_FALSE (log.empty()) << what;
+        EXPECT_EQ (automation->countInLog ("PostTouchRequest("), automation->countInLog ("PostReleaseRequest(")) << what;
+        EXPECT_EQ (log.back().rfind ("PostReleaseRequest(", 0), 0u) << what << ": " << log.back();
+    }
+
+    // The chunk lock is free for another thread, and a restore the host confirms now takes.
+    auto other = std::async (std::launch::async, [&e] { uint32_t otherSize = 0; return e.GetChunkSize (controlsChunkID, &otherSize); });
+    ASSERT_EQ (other.wait_for (std::chrono::seconds (10)), std::future_status::ready);
+    EXPECT_EQ (other.get(), 0);
+
+    automation->onSetValueRequest = [&e] (const std::string& id, double value) { e.UpdateParameterNormalizedValue (id.c_str(), value, AAX_EUpdateSource (0)); };
+    EXPECT_EQ (e.SetChunk (controlsChunkID, asChunk (saved)), 0);
+    AAX_CBoolean equal = 0;
+    EXPECT_EQ (e.CompareActiveChunk (asChunk (saved), &equal), 0);
+    EXPECT_EQ (equal, 1);
+    automation->onSetValueRequest = nullptr;
+
+    EXPECT_EQ (effect->primary()->Release(), 0u);
     EXPECT_EQ (CACFUnknown::LiveObjectCount(), 0);
     AAXShutdown (nullptr);
     EXPECT_TRUE (host.allReferencesReturned()) << host.referenceReport();

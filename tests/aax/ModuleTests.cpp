@@ -25,9 +25,11 @@
 #include <functional>
 #include <future>
 #include <limits>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 using namespace kestrane::aaxtest;
@@ -590,6 +592,155 @@ TEST_F (KestraneAAXModule, ControlsChunkOperationsFromSeveralThreadsAtOnce)
     AAX_CBoolean equal = 0;
     EXPECT_EQ (hosted->CompareActiveChunk (reinterpret_cast<const AAX_SPlugInChunk*> (after.data()), &equal), 0);
     EXPECT_EQ (equal, 1);
+
+    destroy (hosted);
+}
+
+TEST_F (KestraneAAXModule, TwoRestoresAtOnceLeaveOneWholeChunk)
+{
+    auto hosted = createEffect();
+
+    // Chunk A holds every parameter at one value, chunk B at another.
+    const auto saveWithAll = [&] (double base, std::vector<double>& values)
+    {
+        for (size_t i = 0; i < 15; ++i)
+            EXPECT_EQ (hosted->UpdateParameterNormalizedValue (parameterIDs[i].c_str(), base + 0.01 * (double) i, AAX_EUpdateSource (0)), 0);
+
+        for (size_t i = 0; i < 15; ++i)
+            values.push_back (hosted.value (parameterIDs[i]));
+
+        return hosted.fetchChunk (controlsChunkID);
+    };
+
+    std::vector<double> valuesA, valuesB;
+    auto chunkA = saveWithAll (0.2, valuesA);
+    auto chunkB = saveWithAll (0.7, valuesB);
+    auto* a = reinterpret_cast<AAX_SPlugInChunk*> (chunkA.data());
+    auto* b = reinterpret_cast<AAX_SPlugInChunk*> (chunkB.data());
+
+    // The host keeps the last set request for each parameter, and applies each request
+    // at once or queues it for its main thread.
+    std::mutex modelLock;
+    std::map<std::string, double> lastSetRequest;
+    std::vector<std::pair<std::string, double>> queued;
+    bool queue = false;
+
+    hosted.automation->onSetValueRequest = [&] (const std::string& id, double value)
+    {
+        const std::lock_guard<std::mutex> lock (modelLock);
+        lastSetRequest[id] = value;
+
+        if (queue)
+            queued.emplace_back (id, value);
+        else
+            EXPECT_EQ (hosted->UpdateParameterNormalizedValue (id.c_str(), value, AAX_EUpdateSource (0)), 0) << id;
+    };
+
+    const auto applyQueued = [&]
+    {
+        const std::lock_guard<std::mutex> lock (modelLock);
+
+        for (const auto& [id, value] : queued)
+            EXPECT_EQ (hosted->UpdateParameterNormalizedValue (id.c_str(), value, AAX_EUpdateSource (0)), 0) << id;
+
+        queued.clear();
+    };
+
+    // JUCE may repeat a stepped parameter's request with its own unrounded value, so the
+    // host's last request is compared as the value it stands for.
+    const auto valueText = [&] (const std::string& id, double value)
+    {
+        AAX_CString text;
+        EXPECT_EQ (hosted->GetParameterStringFromValue (id.c_str(), value, &text, 32), 0) << id;
+        return std::string (text.Get());
+    };
+
+    const auto holds = [&] (const std::vector<double>& values)
+    {
+        const std::lock_guard<std::mutex> lock (modelLock);
+
+        for (size_t i = 0; i < 15; ++i)
+            if ((float) hosted.value (parameterIDs[i]) != (float) values[i]
+                 || valueText (parameterIDs[i], lastSetRequest[parameterIDs[i]]) != valueText (parameterIDs[i], values[i]))
+                return false;
+
+        return true;
+    };
+
+    const auto compare = [&] (const AAX_SPlugInChunk* chunk)
+    {
+        AAX_CBoolean equal = 7;
+        EXPECT_EQ (hosted->CompareActiveChunk (chunk, &equal), 0);
+        return equal == 1;
+    };
+
+    constexpr int rounds = 150;
+
+    for (const bool queueRequests : { false, true })
+    {
+        queue = queueRequests;
+        int mixedRounds = 0;
+
+        for (int round = 0; round < rounds; ++round)
+        {
+            std::atomic<int> ready { 0 };
+            const auto restore = [&] (const AAX_SPlugInChunk* chunk)
+            {
+                ++ready;
+
+                while (ready.load() < 2)
+                    std::this_thread::yield();
+
+                return hosted->SetChunk (controlsChunkID, chunk);
+            };
+
+            auto first = std::async (std::launch::async, restore, a);
+            auto second = std::async (std::launch::async, restore, b);
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (30);
+
+            if (first.wait_until (deadline) != std::future_status::ready || second.wait_until (deadline) != std::future_status::ready)
+            {
+                ADD_FAILURE() << "a restore did not end in time";
+                std::abort();
+            }
+
+            EXPECT_EQ (first.get(), 0);
+            EXPECT_EQ (second.get(), 0);
+            applyQueued();
+
+            const bool heldA = holds (valuesA), heldB = holds (valuesB);
+
+            if (! heldA && ! heldB)
+            {
+                ++mixedRounds;
+                continue;
+            }
+
+            EXPECT_EQ (compare (a), heldA) << (queue ? "queued" : "applied at once");
+            EXPECT_EQ (compare (b), heldB) << (queue ? "queued" : "applied at once");
+        }
+
+        EXPECT_EQ (mixedRounds, 0) << (queue ? "queued" : "applied at once") << ": rounds of " << rounds << " that left parameters from both chunks";
+    }
+
+    // Nested: the host restores B from inside the first set request of the restore of A.
+    queue = false;
+    bool nested = false;
+    const auto applyAtOnce = hosted.automation->onSetValueRequest;
+
+    hosted.automation->onSetValueRequest = [&] (const std::string& id, double value)
+    {
+        applyAtOnce (id, value);
+
+        if (! std::exchange (nested, true))
+            EXPECT_EQ (hosted->SetChunk (controlsChunkID, b), 0);
+    };
+
+    EXPECT_EQ (hosted->SetChunk (controlsChunkID, a), 0);
+    hosted.automation->onSetValueRequest = nullptr;
+    EXPECT_TRUE (nested);
+    EXPECT_TRUE (holds (valuesB)) << "nested";
+    EXPECT_TRUE (compare (b)) << "nested";
 
     destroy (hosted);
 }

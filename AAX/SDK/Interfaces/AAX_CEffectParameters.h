@@ -11,12 +11,15 @@
 #include "AAX_ITransport.h"
 #include "CACFUnknown.h"
 
+#include <atomic>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <set>
 #include <string>
-#include <thread>
+#include <utility>
+#include <vector>
 
 class AAX_CDeferredHostReports;
 class AAX_VAutomationDelegate;
@@ -109,7 +112,8 @@ protected:
     void ExcludeFromChunk (AAX_CParamID paramID);
     void BuildChunkData() const;
 
-    int32_t mNumPlugInChanges = 0;
+    // Counted by the host's confirmations, which may come from several threads at once.
+    std::atomic<int32_t> mNumPlugInChanges { 0 };
     mutable int32_t mChunkSize = 0;
     mutable AAX_CChunkDataParser mChunkParser;
     int32_t mNumChunkedParameters = 0;
@@ -129,6 +133,17 @@ private:
     // none, the size the last GetChunkSize on any thread reported (0 before any).
     int32_t ChunkSizeReportedToThisThread() const;
 
+    // The values one SetChunk sets, each as the set request it makes of its parameter.
+    struct Restore
+    {
+        std::vector<std::pair<const AAX_IParameter*, std::function<void()>>> mSetValues;
+
+        const std::function<void()>* SetValueOf (const AAX_IParameter* parameter) const;
+    };
+
+    // The restore begun last, read under the chunk lock.
+    std::shared_ptr<const Restore> NewestRestore() const;
+
     std::unique_ptr<AAX_VController> mController;
     std::unique_ptr<AAX_VTransport> mTransport;
     std::unique_ptr<AAX_VAutomationDelegate> mAutomationDelegate;
@@ -140,6 +155,19 @@ private:
     mutable std::recursive_mutex mChunkMutex;
 
     // A host that asks for the size on a thread sizes its chunk record from that answer
-    // when it fetches on the same thread. One entry per thread that ever asked.
-    mutable std::map<std::thread::id, int32_t> mChunkSizeByThread;
+    // when it fetches on the same thread. Keyed by a number that no other thread is ever
+    // given (the system reuses an ended thread's id); an entry goes once its thread has ended.
+    struct SizeReportedToThread
+    {
+        std::weak_ptr<const void> mThreadAlive;
+        int32_t mSize;
+    };
+
+    mutable std::map<uint64_t, SizeReportedToThread> mChunkSizeByThread;
+
+    // Restores run their set requests without the chunk lock, so two may overlap, on two
+    // threads or nested in one set request. The newest one decides every value: an older
+    // one hands each parameter it sets on to the newest restore's value, then stops.
+    // Each restore is a new object, so the newest is told apart by its address.
+    std::shared_ptr<const Restore> mNewestRestore;
 };

@@ -123,8 +123,17 @@ AAX_CParameter<T>::AAX_CParameter (AAX_CParamID identifier, const AAX_IString& n
 template <typename T>
 AAX_CParameter<T>::~AAX_CParameter()
 {
+    // A host exception leaving a destructor would end the host's process.
     if (mAutomationDelegate != nullptr)
-        mAutomationDelegate->UnregisterParameter (Identifier());
+    {
+        try
+        {
+            mAutomationDelegate->UnregisterParameter (Identifier());
+        }
+        catch (...)
+        {
+        }
+    }
 
     mAutomationDelegate = nullptr;
     mTaperDelegate.reset();
@@ -215,9 +224,20 @@ void AAX_CParameter<T>::SetValue (T newValue)
 
     if (mAutomationDelegate != nullptr)
     {
-        // A request to the host; the value is stored when the host confirms it.
+        // A request to the host; the value is stored when the host confirms it. The
+        // host's touch is released also when the request throws.
         Touch();
-        mAutomationDelegate->PostSetValueRequest (Identifier(), normalized);
+
+        try
+        {
+            mAutomationDelegate->PostSetValueRequest (Identifier(), normalized);
+        }
+        catch (...)
+        {
+            Release();
+            throw;
+        }
+
         Release();
     }
     else

@@ -71,10 +71,20 @@ public:
         return std::exchange (ptr, nullptr);
     }
 
+    // A host whose Release throws gets no exception back: the reset runs in destructors,
+    // where it would end the host's process.
     void reset() noexcept
     {
         if (auto* p = std::exchange (ptr, nullptr))
-            p->Release();
+        {
+            try
+            {
+                p->Release();
+            }
+            catch (...)
+            {
+            }
+        }
     }
 
 private:

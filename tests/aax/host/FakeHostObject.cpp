@@ -110,7 +110,12 @@ namespace kestrane::aaxtest
 
     acfUInt32 FakeHostObject::release()
     {
-        return (acfUInt32) --refCount;
+        const auto count = (acfUInt32) --refCount;
+
+        if (releaseThrows)
+            throw releaseThrown;
+
+        return count;
     }
 
     bool FakeHostObject::failure (const std::string& operation, AAX_Result& result) const

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 #include <type_traits>
 #include <string>
 #include <vector>
@@ -89,6 +90,12 @@ namespace kestrane::aaxtest
         // answering, or after handing out the interface with a reference.
         void throwOnQuery (const acfIID& iid, ACFRESULT r, bool afterAnswering)   { throwingQueries[uidKey (iid)] = { r, afterAnswering }; }
 
+        // Makes the named operation throw a std::runtime_error once it has logged the call.
+        void throwOnOperation (const std::string& operation)     { throwingOperations.insert (operation); }
+
+        // Makes Release throw this result code once it has counted the reference as given back.
+        void throwOnRelease (ACFRESULT r)                        { releaseThrows = true; releaseThrown = r; }
+
     protected:
         // Registers an interface the object can answer, switched on.
         void offer (const acfIID& iid, IACFUnknown* pointer);
@@ -108,6 +115,10 @@ namespace kestrane::aaxtest
         AAX_Result answer (const std::string& operation, const std::string& arguments)
         {
             record (operation + "(" + arguments + ")");
+
+            if (throwingOperations.count (operation) != 0)
+                throw std::runtime_error ("the host failed in " + operation);
+
             AAX_Result r = 0;
             return failure (operation, r) ? r : AAX_Result (0);
         }
@@ -128,6 +139,9 @@ namespace kestrane::aaxtest
         std::set<std::string> nullAnswers;
         std::map<std::string, ACFRESULT> failingAnswers;
         std::map<std::string, ThrowingQuery> throwingQueries;
+        std::set<std::string> throwingOperations;
+        bool releaseThrows = false;
+        ACFRESULT releaseThrown = 0;
         IACFUnknown* primary = nullptr;
     };
 }

@@ -4,12 +4,20 @@
 
 AAX_CDeferredHostReports::~AAX_CDeferredHostReports()
 {
+    // A destructor must not let the host's exception out (that would end the host's
+    // process): a report the host throws on is dropped, and the others are still sent.
     for (const auto& report : mReports)
     {
-        if (report.mIsAssertion)
-            AAX::trace::AssertToHost (report.mFile.c_str(), report.mPriorityOrLine, report.mText.c_str());
-        else
-            AAX::trace::TraceToHost (report.mPriorityOrLine, "%s", report.mText.c_str());
+        try
+        {
+            if (report.mIsAssertion)
+                AAX::trace::AssertToHost (report.mFile.c_str(), report.mPriorityOrLine, report.mText.c_str());
+            else
+                AAX::trace::TraceToHost (report.mPriorityOrLine, "%s", report.mText.c_str());
+        }
+        catch (...)
+        {
+        }
     }
 }
 

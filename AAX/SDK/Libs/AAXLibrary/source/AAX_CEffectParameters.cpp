@@ -484,9 +484,9 @@ AAX_Result AAX_CEffectParameters::UpdateParameterNormalizedValue (AAX_CParamID i
     const auto result = mPacketDispatcher.SetDirty (iParameterID);
 
     // Not-a-number on either side counts as a change. After 2^31 changes the count
-    // wraps to negative (unsigned arithmetic, so without signed overflow).
+    // wraps to negative (atomic arithmetic wraps, without signed overflow).
     if (! (iValue == previous))
-        mNumPlugInChanges = (int32_t) ((uint32_t) mNumPlugInChanges + 1u);
+        mNumPlugInChanges.fetch_add (1, std::memory_order_relaxed);
 
     return result;
 }
@@ -523,8 +523,8 @@ AAX_Result AAX_CEffectParameters::GetNumberOfChanges (int32_t* oNumChanges) cons
     if (oNumChanges == nullptr)
         return AAX_ERROR_NULL_OBJECT;
 
-    if (mNumPlugInChanges >= 0)
-        *oNumChanges = mNumPlugInChanges;
+    if (const auto numChanges = mNumPlugInChanges.load (std::memory_order_relaxed); numChanges >= 0)
+        *oNumChanges = numChanges;
 
     return AAX_SUCCESS;
 }

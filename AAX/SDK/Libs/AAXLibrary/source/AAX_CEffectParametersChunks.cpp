@@ -6,9 +6,12 @@
 #include "AAX_CDeferredHostReports.h"
 #include "AAX_Errors.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <iterator>
+#include <memory>
 #include <vector>
 
 namespace
@@ -88,6 +91,21 @@ namespace
         }
 
         return true;
+    }
+
+    // The calling thread as the chunk sizes know it: a number given to no other thread,
+    // and an object that lives exactly as long as the thread.
+    struct ThreadLifetime
+    {
+        uint64_t number;
+        std::shared_ptr<const void> alive;
+    };
+
+    const ThreadLifetime& thisThread()
+    {
+        static std::atomic<uint64_t> numThreadsSeen { 0 };
+        thread_local const ThreadLifetime lifetime { ++numThreadsSeen, std::make_shared<const char> (0) };
+        return lifetime;
     }
 
     // What restoring the parameter from the loaded chunk asks of it, or nothing when the
@@ -178,7 +196,12 @@ AAX_Result AAX_CEffectParameters::GetChunkSize (AAX_CTypeID iChunkID, uint32_t* 
 
     BuildChunkData (reports);
     mChunkSize = mChunkParser.GetChunkDataSize();
-    mChunkSizeByThread[std::this_thread::get_id()] = mChunkSize;
+
+    for (auto entry = mChunkSizeByThread.begin(); entry != mChunkSizeByThread.end();)
+        entry = entry->second.mThreadAlive.expired() ? mChunkSizeByThread.erase (entry) : std::next (entry);
+
+    const auto& thread = thisThread();
+    mChunkSizeByThread[thread.number] = { thread.alive, mChunkSize };
 
     if (mChunkSize < 0)
         return AAX_ERROR_INCORRECT_CHUNK_SIZE;
@@ -224,7 +247,7 @@ AAX_Result AAX_CEffectParameters::SetChunk (AAX_CTypeID iChunkID, const AAX_SPlu
 
     // The values are read from the chunk under the lock, and set after it has been
     // released: each one becomes a set request to the host.
-    std::vector<std::function<void()>> restores;
+    std::shared_ptr<const Restore> restore;
 
     {
         AAX_CDeferredHostReports reports;
@@ -238,6 +261,8 @@ AAX_Result AAX_CEffectParameters::SetChunk (AAX_CTypeID iChunkID, const AAX_SPlu
              result != AAX_SUCCESS)
             return result;
 
+        Restore values;
+
         for (int32_t index = 0; index < numParameters; ++index)
         {
             auto* parameter = mParameterManager.GetParameter (index);
@@ -245,13 +270,39 @@ AAX_Result AAX_CEffectParameters::SetChunk (AAX_CTypeID iChunkID, const AAX_SPlu
             if (parameter == nullptr || isFiltered (mFilteredParameterIDs, *parameter))
                 continue;
 
-            if (auto restore = restoreFromChunk (mChunkParser, *parameter))
-                restores.push_back (std::move (restore));
+            if (auto setValue = restoreFromChunk (mChunkParser, *parameter))
+                values.mSetValues.emplace_back (parameter, std::move (setValue));
         }
+
+        restore = std::make_shared<const Restore> (std::move (values));
+        mNewestRestore = restore;
     }
 
-    for (const auto& restore : restores)
-        restore();
+    for (const auto& [parameter, setValue] : restore->mSetValues)
+    {
+        setValue();
+
+        // A restore that began while this set request was under way decides this
+        // parameter and all the others: the parameter gets its value (again, while still
+        // newer ones begin), and the rest is left to it.
+        auto newest = NewestRestore();
+
+        if (newest == restore)
+            continue;
+
+        for (auto handedTo = restore; newest != handedTo; newest = NewestRestore())
+        {
+            const auto* newestSetValue = newest->SetValueOf (parameter);
+
+            if (newestSetValue == nullptr)
+                break;
+
+            (*newestSetValue)();
+            handedTo = newest;
+        }
+
+        break;
+    }
 
     return AAX_SUCCESS;
 }
@@ -296,8 +347,23 @@ AAX_Result AAX_CEffectParameters::CompareActiveChunk (const AAX_SPlugInChunk* iC
 
 int32_t AAX_CEffectParameters::ChunkSizeReportedToThisThread() const
 {
-    const auto found = mChunkSizeByThread.find (std::this_thread::get_id());
-    return found != mChunkSizeByThread.end() ? found->second : mChunkSize;
+    const auto found = mChunkSizeByThread.find (thisThread().number);
+    return found != mChunkSizeByThread.end() ? found->second.mSize : mChunkSize;
+}
+
+const std::function<void()>* AAX_CEffectParameters::Restore::SetValueOf (const AAX_IParameter* parameter) const
+{
+    for (const auto& [restored, setValue] : mSetValues)
+        if (restored == parameter)
+            return &setValue;
+
+    return nullptr;
+}
+
+std::shared_ptr<const AAX_CEffectParameters::Restore> AAX_CEffectParameters::NewestRestore() const
+{
+    const std::lock_guard<std::recursive_mutex> lock (mChunkMutex);
+    return mNewestRestore;
 }
 
 void AAX_CEffectParameters::BuildChunkData() const

@@ -6,18 +6,22 @@
 
 namespace
 {
-    // Gives one held reference back; a result code thrown by the host is traced, not passed on.
+    // Gives one held reference back; a result code thrown by the host is traced, not passed
+    // on, and a trace the host throws on is dropped (this runs in the destructor).
     template <typename Interface>
     void detach (ACFPtr<Interface>& member, const char* failureText) noexcept
     {
         try
         {
-            if (auto* held = member.detach())
-                held->Release();
-        }
-        catch (ACFRESULT result)
-        {
-            AAX::trace::TraceToHost (AAX::trace::kPriorityCaught, failureText, (int) result);
+            try
+            {
+                if (auto* held = member.detach())
+                    held->Release();
+            }
+            catch (ACFRESULT result)
+            {
+                AAX::trace::TraceToHost (AAX::trace::kPriorityCaught, failureText, (int) result);
+            }
         }
         catch (...)
         {
