@@ -75,7 +75,7 @@ namespace
         juce::StringArray texts;
     };
 
-    ValidState validState()
+    ValidState validState (bool bypassed = false)
     {
         ValidState valid;
 
@@ -84,6 +84,9 @@ namespace
             for (const auto& stored : storedValues)
                 if (auto* parameter = HostedKestrane::findParameter (*source, stored.id))
                     parameter->setValueNotifyingHost (parameter->getValueForText (stored.text));
+
+            if (bypassed)
+                source->getBypassParameter()->setValueNotifyingHost (1.0f);
 
             source->getStateInformation (valid.hostState);
             valid.texts = currentTexts (*source);
@@ -249,5 +252,168 @@ TEST_F (HostedStateDeathTest, ComponentStateThatWouldHangTheParserChangesNothing
             ChildProcess::timeOutAfter (10);
             ChildProcess::exitWith (changesNothingThenValidStateRestores (*target, component, valid));
         }, ::testing::ExitedWithCode (0), "") << what;
+    }
+}
+
+namespace
+{
+    // JUCE's VST3 client ends the component state with 8 zero bytes, its private data (the
+    // bypass switch), the private data's size in 8 bytes and the marker "JUCEPrivateData".
+    constexpr size_t privateDataMarkerSize = 15;
+    constexpr size_t privateDataTrailerSize = sizeof (juce::uint64) + privateDataMarkerSize;
+
+    juce::MemoryBlock withPrivateDataSize (juce::MemoryBlock component, juce::uint64 size)
+    {
+        const auto littleEndian = juce::ByteOrder::swapIfBigEndian (size);
+        component.copyFrom (&littleEndian, (int) (component.getSize() - privateDataTrailerSize), sizeof (littleEndian));
+        return component;
+    }
+
+    // The private-data sizes that do not fit in what the state holds before the trailer.
+    const struct
+    {
+        const char* what;
+        juce::uint64 size;
+        bool lessThanTheStatesSize;   // size is then subtracted from the state's size
+
+        juce::uint64 forState (size_t stateSize) const { return lessThanTheStatesSize ? stateSize - size : size; }
+    } damagedPrivateDataSizes[] {
+        { "0x100000064",                                      0x100000064,        false },
+        { "0x7fffffff",                                       0x7fffffff,         false },
+        { "0xffffffff",                                       0xffffffff,         false },
+        { "0x100000",                                         0x100000,           false },
+        { "0xffffffffffffffff",                               0xffffffffffffffff, false },
+        { "the state's size",                                 0,                  true },
+        { "22 less than the state's size",                    22,                 true },
+        { "one more than fits: 30 less than the state's size", 30,                true },
+    };
+
+    juce::MemoryBlock bytesOf (const juce::MemoryBlock& block, size_t start, size_t end)
+    {
+        return { static_cast<const char*> (block.getData()) + start, end - start };
+    }
+
+    // The length of the processor's own blob at the start of a component state.
+    size_t processorBlobSize (const juce::MemoryBlock& component)
+    {
+        return 9 + juce::ByteOrder::littleEndianInt (static_cast<const char*> (component.getData()) + 4);
+    }
+
+    // The component state with its last bytes, where the marker ends, replaced.
+    juce::MemoryBlock withEnding (const juce::MemoryBlock& component, const std::string& ending)
+    {
+        auto changed = component;
+        changed.copyFrom (ending.data(), (int) (component.getSize() - ending.size()), ending.size());
+        return changed;
+    }
+
+    // The texts expected after a state that restores the processor's parameters, the
+    // client's bypass switch (the last text), both or neither.
+    juce::StringArray expectedTexts (const juce::StringArray& before, const juce::StringArray& saved,
+                                     bool parametersRestore, bool bypassRestores)
+    {
+        auto expected = parametersRestore ? saved : before;
+        expected.set (expected.size() - 1, (bypassRestores ? saved : before)[expected.size() - 1]);
+        return expected;
+    }
+}
+
+// Each damaged state is set in a child process, so that a read outside the state that
+// crashes fails the test instead of ending the runner. The target's bypass switch is on:
+// JUCE's client reading anything as its private data would turn it off.
+TEST_F (HostedStateDeathTest, PrivateDataSizeThatDoesNotFitRefusesTheWholeState)
+{
+    GTEST_FLAG_SET (death_test_style, "threadsafe");
+
+    const auto valid = validState (true);
+    const auto component = componentState (valid.hostState);
+    ASSERT_GT (component.getSize(), processorBlobSize (component) + 8 + privateDataTrailerSize);
+
+    for (const auto& damaged : damagedPrivateDataSizes)
+    {
+        const auto target = createInstance();
+        ASSERT_NE (target, nullptr);
+        target->getBypassParameter()->setValueNotifyingHost (1.0f);
+        const auto changed = withPrivateDataSize (component, damaged.forState (component.getSize()));
+
+        EXPECT_EXIT ({
+            ChildProcess::timeOutAfter (10);
+            ChildProcess::exitWith (changesNothingThenValidStateRestores (*target, changed, valid));
+        }, ::testing::ExitedWithCode (0), "") << damaged.what;
+    }
+}
+
+// A state whose last bytes are a UTF-8 sequence cut short has no marker: the whole state
+// is the processor's, and nothing is read past its end to find that out.
+TEST_F (HostedStateDeathTest, StateEndingInACutUtf8SequenceIsThePluginsAlone)
+{
+    GTEST_FLAG_SET (death_test_style, "threadsafe");
+
+    const auto valid = validState (true);
+    const auto component = componentState (valid.hostState);
+    ASSERT_GT (component.getSize(), processorBlobSize (component));
+
+    const struct { const char* what; std::string ending; } cutEndings[] {
+        { "two-byte sequence cut after its lead byte",    "\xC3" },
+        { "three-byte sequence cut after two bytes",      "\xE2\x82" },
+        { "four-byte sequence cut after its lead byte",   "\xF0" },
+        { "four-byte sequence cut after three bytes",     "\xF0\x9F\x8E" },
+    };
+
+    for (const auto& [what, ending] : cutEndings)
+    {
+        const auto target = createInstance();
+        ASSERT_NE (target, nullptr);
+        const auto expected = expectedTexts (currentTexts (*target), valid.texts, true, false);
+        ASSERT_NE (expected, currentTexts (*target));
+        const auto hostState = hostStateHolding (withEnding (component, ending));
+
+        EXPECT_EXIT ({
+            ChildProcess::timeOutAfter (10);
+            target->setStateInformation (hostState.getData(), (int) hostState.getSize());
+            ChildProcess::exitWith (::testing::AssertionResult (currentTexts (*target) == expected)
+                                        << "restored " << currentTexts (*target).joinIntoString (", ").toStdString());
+        }, ::testing::ExitedWithCode (0), "") << what;
+    }
+}
+
+// The states JUCE's writer produces, and older states without the private data, restore.
+TEST_F (HostedState, StatesWithAndWithoutThePrivateDataRestore)
+{
+    const auto valid = validState (true);
+    const auto component = componentState (valid.hostState);
+    const auto blobSize = processorBlobSize (component);
+    ASSERT_GT (component.getSize(), blobSize + 8 + privateDataTrailerSize);
+
+    // What the client writes after the blob of a processor with its own bypass parameter:
+    // the 8 zero bytes, no private data, its size 0, and the marker.
+    auto blobWithEmptyPrivateData = bytesOf (component, 0, blobSize);
+    blobWithEmptyPrivateData.append (juce::MemoryBlock (16, true).getData(), 16);
+    blobWithEmptyPrivateData.append ("JUCEPrivateData", privateDataMarkerSize);
+
+    const struct
+    {
+        const char* what;
+        juce::MemoryBlock component;
+        bool parametersRestore, bypassRestores;
+    } states[] {
+        { "the state as saved",                                    component,                                            true,  true },
+        { "the processor's blob alone",                            bytesOf (component, 0, blobSize),                     true,  false },
+        { "the processor's blob and empty private data",           blobWithEmptyPrivateData,                             true,  false },
+        { "an empty processor blob and the private data, its size the largest that fits",
+          bytesOf (component, blobSize, component.getSize()), false, true },
+    };
+
+    for (const auto& state : states)
+    {
+        const auto target = createInstance();
+        ASSERT_NE (target, nullptr);
+        const auto before = currentTexts (*target);
+        const auto expected = expectedTexts (before, valid.texts, state.parametersRestore, state.bypassRestores);
+        ASSERT_NE (expected, before) << state.what;
+
+        const auto hostState = hostStateHolding (state.component);
+        target->setStateInformation (hostState.getData(), (int) hostState.getSize());
+        EXPECT_EQ (currentTexts (*target).joinIntoString (", "), expected.joinIntoString (", ")) << state.what;
     }
 }
