@@ -3,6 +3,7 @@
 #include "ChildProcess.h"
 #include "HostileStateTexts.h"
 #include "OVKestraneAudioProcessor.h"
+#include "Vst3HostState.h"
 
 namespace
 {
@@ -31,29 +32,8 @@ namespace
         return texts;
     }
 
-    // The component's part of the state a JUCE host keeps: the plug-in's own blob
-    // followed by the data JUCE's VST3 client adds.
-    juce::MemoryBlock componentState (const juce::MemoryBlock& hostState)
-    {
-        const auto xml = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize());
-        juce::MemoryBlock component;
-
-        if (xml != nullptr)
-            if (auto* element = xml->getChildByName ("IComponent"))
-                component.fromBase64Encoding (element->getAllSubText());
-
-        return component;
-    }
-
-    // The state a JUCE host keeps, holding the given component state.
-    juce::MemoryBlock hostStateHolding (const juce::MemoryBlock& component)
-    {
-        juce::XmlElement state ("VST3PluginState");
-        state.createNewChildElement ("IComponent")->addTextElement (component.toBase64Encoding());
-        juce::MemoryBlock hostState;
-        juce::AudioProcessor::copyXmlToBinary (state, hostState);
-        return hostState;
-    }
+    using Vst3HostState::componentState;
+    using Vst3HostState::hostStateHolding;
 
     // A component state in the processor's own layout: magic number, length, text, zero.
     juce::MemoryBlock processorBlobOf (const std::string& text)
