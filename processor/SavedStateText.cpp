@@ -179,6 +179,11 @@ namespace SavedStateText
 
                 names.emplace_back (nameStart, (size_t) (p.getAddress() - nameStart));
 
+                // JUCE's tree decodes "base64:value" into a second property named "value",
+                // which the comparison of names would not see.
+                if (names.back().compare (0, 7, "base64:") == 0)
+                    return false;
+
                 skipSpaces (p);
 
                 if (*p != '=')

@@ -30,7 +30,8 @@ namespace SavedStateText
         predefined ones or a numeric character reference, a comment or processing
         instruction inside a tag, a processing instruction inside the root element (JUCE's
         parser never returns from one followed by text), an attribute value without quotes,
-        an attribute repeated in one tag.
+        an attribute repeated in one tag, an attribute whose name starts with "base64:"
+        (JUCE's tree reads it as a second attribute with the name that follows).
         Complete means the root element is closed; JUCE's lenient parser would otherwise
         accept a text cut short inside the root's start tag as an empty root. */
     bool isCompleteAndShallow (const juce::String& text, int maxDepth = maxElementDepth);

@@ -208,6 +208,19 @@ TEST_F (HostedState, ComponentStateThatIsNotUtf8ChangesNothing)
     }
 }
 
+TEST_F (HostedState, ComponentStateGivingAValueTwiceChangesNothing)
+{
+    const auto valid = validState();
+    ASSERT_GT (valid.hostState.getSize(), 0u);
+
+    for (const auto& [what, text] : valueGivenTwiceStateTexts)
+    {
+        const auto target = createInstance();
+        ASSERT_NE (target, nullptr);
+        EXPECT_TRUE (changesNothingThenValidStateRestores (*target, processorBlobOf (text), valid)) << what;
+    }
+}
+
 // JUCE's XML parser never returns from these states. Each is set in a child process with a
 // time limit, so that a regression fails the test by time-out instead of hanging the runner.
 using HostedStateDeathTest = HostedKestrane;

@@ -657,6 +657,23 @@ TEST (ProcessorState, TextsThatAreNotUtf8ChangeNothing)
     }
 }
 
+TEST (ProcessorState, AValueGivenTwiceUnderTwoNamesChangesNothing)
+{
+    for (const auto& [what, text] : valueGivenTwiceStateTexts)
+        EXPECT_TRUE (changesNothingThenValidStateRestores (blobOf (text))) << what;
+
+    // What the user sets after such a state is what the next save keeps.
+    OVKestraneAudioProcessor processor;
+    const auto hostile = blobOf (R"(<PARAMETERS><PARAM id="mix" base64:value="3.3kmd" value="50"/></PARAMETERS>)");
+    processor.setStateInformation (hostile.getData(), (int) hostile.getSize());
+    setValue (processor, mixId, 30.0f);
+
+    const auto saved = stateOf (processor);
+    OVKestraneAudioProcessor reloaded;
+    reloaded.setStateInformation (saved.getData(), (int) saved.getSize());
+    EXPECT_FLOAT_EQ (reloaded.parameters.getRawParameterValue (mixId)->load(), 30.0f);
+}
+
 TEST (ProcessorState, NonFiniteValuesKeepTheCurrentValue)
 {
     // An exponent too long for JUCE's number reader makes an infinity (kept value) or a zero.
