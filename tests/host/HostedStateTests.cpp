@@ -2,7 +2,9 @@
 
 #include "ChildProcess.h"
 #include "HostileStateTexts.h"
+#include "LongStateTexts.h"
 #include "OVKestraneAudioProcessor.h"
+#include "SavedStateText.h"
 #include "Vst3HostState.h"
 
 namespace
@@ -218,6 +220,25 @@ TEST_F (HostedState, ComponentStateGivingAValueTwiceChangesNothing)
         const auto target = createInstance();
         ASSERT_NE (target, nullptr);
         EXPECT_TRUE (changesNothingThenValidStateRestores (*target, processorBlobOf (text), valid)) << what;
+    }
+}
+
+TEST_F (HostedState, ComponentStateLongerThanTheLengthCapChangesNothing)
+{
+    const auto valid = validState();
+    ASSERT_GT (valid.hostState.getSize(), 0u);
+    const auto cap = (size_t) SavedStateText::maxTextBytes;
+
+    for (const auto& shape : longStateTexts())
+    {
+        const auto target = createInstance();
+        ASSERT_NE (target, nullptr);
+        EXPECT_TRUE (changesNothingThenValidStateRestores (*target, processorBlobOf (shape.filledTo (cap + 1)), valid))
+            << shape.what;
+
+        const auto longest = hostStateHolding (processorBlobOf (shape.filledTo (cap)));
+        target->setStateInformation (longest.getData(), (int) longest.getSize());
+        EXPECT_EQ (findParameter (*target, "mix")->getCurrentValueAsText(), "33.00") << shape.what;
     }
 }
 
