@@ -43,6 +43,12 @@ public:
     const juce::NormalisableRange<float>& getNormalisableRange() const override   { return finiteRange; }
 
 protected:
+    /** The normalised value, or the kept one in place of NaN. */
+    float keptIfNaN (float normalised) const
+    {
+        return std::isnan (normalised) ? lastFiniteValue.load() : normalised;
+    }
+
     void valueChanged (HookValue) override
     {
         auto& parameter = asParameter();
@@ -96,4 +102,3 @@ private:
 };
 
 using FiniteAudioParameterFloat = FiniteParameter<juce::AudioParameterFloat, float>;
-using FiniteAudioParameterBool = FiniteParameter<juce::AudioParameterBool, bool>;

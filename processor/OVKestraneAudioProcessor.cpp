@@ -218,41 +218,44 @@ bool OVKestraneAudioProcessor::sanitiseRestoredState (juce::ValueTree& state) co
     if (! state.isValid())
         return false;
 
-    // The root's tag is accepted in any letter case, but the tree keeps its own type, so
-    // that later saves still write "PARAMETERS".
-    if (state.getType() != parameters.state.getType())
-    {
-        juce::ValueTree renamed (parameters.state.getType());
-        renamed.copyPropertiesAndChildrenFrom (state, nullptr);
-        state = renamed;
-    }
+    // The tree keeps only what this processor writes: for each of its parameters the first
+    // entry with that ID, and the entry's value as a number. Anything else would be written
+    // back by every later save, escaped and so longer, until a saved state outgrew what a
+    // restore accepts. The root's tag is accepted in any letter case, but the tree keeps
+    // its own type, so that later saves still write "PARAMETERS".
+    juce::ValueTree kept (parameters.state.getType());
 
-    // A value that is not a finite number would reach the engine as NaN or infinity:
-    // such an entry keeps the parameter's current value instead.
-    for (auto child : state)
+    for (const auto& child : state)
     {
-        auto value = child.getProperty ("value");
+        const auto id = child.getProperty ("id").toString();
+        const auto* parameter = parameters.getParameter (id);
 
-        if (value.isVoid())
+        if (parameter == nullptr || kept.getChildWithProperty ("id", id).isValid())
             continue;
 
-        // Read by JUCE's number reader from here on, which must not see an overlong exponent.
-        if (value.isString())
-        {
-            const auto limited = ParameterText::withExponentLimited (value.toString());
+        juce::ValueTree entry ("PARAM");
+        entry.setProperty ("id", id, nullptr);
 
-            if (limited != value.toString())
-            {
-                value = limited;
-                child.setProperty ("value", value, nullptr);
-            }
+        if (auto value = child.getProperty ("value"); ! value.isVoid())
+        {
+            // JUCE's number reader must not see an overlong exponent.
+            if (value.isString())
+                value = ParameterText::withExponentLimited (value.toString());
+
+            // A value that is not a finite number would reach the engine as NaN or
+            // infinity: such an entry keeps the parameter's current value instead.
+            auto number = static_cast<double> (value);
+
+            if (! std::isfinite (number))
+                number = parameter->convertFrom0to1 (parameter->getValue());
+
+            entry.setProperty ("value", number, nullptr);
         }
 
-        if (! std::isfinite (static_cast<double> (value)))
-            if (const auto* parameter = parameters.getParameter (child.getProperty ("id").toString()))
-                child.setProperty ("value", parameter->convertFrom0to1 (parameter->getValue()), nullptr);
+        kept.appendChild (entry, nullptr);
     }
 
+    state = kept;
     return true;
 }
 

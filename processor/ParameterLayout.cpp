@@ -1,4 +1,5 @@
 #include "AudioMath.h"
+#include "FiniteAudioParameterBool.h"
 #include "FiniteParameter.h"
 #include "OVKestraneAudioProcessor.h"
 #include "ParameterIds.h"

@@ -179,6 +179,11 @@ namespace SavedStateText
 
                 names.emplace_back (nameStart, (size_t) (p.getAddress() - nameStart));
 
+                // JUCE's tree decodes "base64:value" into a second property named "value",
+                // which the comparison of names would not see.
+                if (names.back().compare (0, 7, "base64:") == 0)
+                    return false;
+
                 skipSpaces (p);
 
                 if (*p != '=')
@@ -227,13 +232,14 @@ namespace SavedStateText
 
         // JUCE copies this many bytes, and its text ends at the first zero byte among them:
         // exactly the bytes before that zero must be valid UTF-8, checked before anything
-        // reads them as characters.
+        // reads them as characters. A zero further on than the longest text does not matter.
         const auto* bytes = static_cast<const char*> (data) + 8;
         const auto available = (size_t) juce::jmin (sizeInBytes - 8, length);
-        const auto* zero = static_cast<const char*> (std::memchr (bytes, 0, available));
+        const auto searched = juce::jmin (available, (size_t) maxTextBytes + 1);
+        const auto* zero = static_cast<const char*> (std::memchr (bytes, 0, searched));
         const auto textBytes = zero != nullptr ? (size_t) (zero - bytes) : available;
 
-        if (! isValidUtf8 (bytes, textBytes))
+        if (textBytes > (size_t) maxTextBytes || ! isValidUtf8 (bytes, textBytes))
             return {};
 
         return juce::String::fromUTF8 (bytes, (int) textBytes);

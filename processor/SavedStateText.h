@@ -10,13 +10,19 @@ namespace SavedStateText
         thousands of levels deep would overflow the host's stack. */
     constexpr int maxElementDepth = 8;
 
+    /** The longest text, in bytes, a restored state may have: a hundred times what the
+        processor writes. JUCE's XML parser slows down more than in proportion to some
+        texts' length (references in one value, many distinct names), so the length
+        bounds its time. */
+    constexpr int maxTextBytes = 64 * 1024;
+
     /** The text that juce::AudioProcessor::getXmlFromBinary would parse: empty unless the
         blob is longer than 8 bytes, starts with the magic number and has a positive length
         field; then the UTF-8 text of that length, or up to the blob's end if shorter, or up
-        to the first zero byte among those. Empty as well when those bytes are not strict
-        UTF-8 (RFC 3629): JUCE's character pointer steps over as many bytes as a lead byte
-        announces without looking at them, so a sequence cut short would carry every reader
-        of the text past its end. */
+        to the first zero byte among those. Empty as well when that text is longer than
+        maxTextBytes, and when its bytes are not strict UTF-8 (RFC 3629): JUCE's character
+        pointer steps over as many bytes as a lead byte announces without looking at them,
+        so a sequence cut short would carry every reader of the text past its end. */
     juce::String fromBinary (const void* data, int sizeInBytes);
 
     /** True when the text is one complete XML document whose elements nest no deeper than
@@ -30,7 +36,8 @@ namespace SavedStateText
         predefined ones or a numeric character reference, a comment or processing
         instruction inside a tag, a processing instruction inside the root element (JUCE's
         parser never returns from one followed by text), an attribute value without quotes,
-        an attribute repeated in one tag.
+        an attribute repeated in one tag, an attribute whose name starts with "base64:"
+        (JUCE's tree reads it as a second attribute with the name that follows).
         Complete means the root element is closed; JUCE's lenient parser would otherwise
         accept a text cut short inside the root's start tag as an empty root. */
     bool isCompleteAndShallow (const juce::String& text, int maxDepth = maxElementDepth);

@@ -14,7 +14,6 @@ root="$(pwd)"
 seconds="${1:-60}"
 build="${KESTRANE_FUZZ_BUILD_DIR:-$root/build-fuzz}"
 inputs="$root/tests/fuzz"
-seconds_per_input=10
 
 "$root/scripts/install-packages.sh"
 
@@ -28,14 +27,17 @@ export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$root/test
 symbolizer=/usr/lib/llvm-14/bin/llvm-symbolizer
 [ -x "$symbolizer" ] && export ASAN_SYMBOLIZER_PATH="$symbolizer"
 
-# target, program, longest input
-targets=("state KestraneStateFuzzer 4096"
-         "text KestraneTextFuzzer 256"
-         "chunk KestraneChunkFuzzer 1024")
+# target, program, longest input, seconds per input. The state target's inputs reach past
+# the longest text a restore accepts (64 KiB after the blob's 8-byte header), so that both
+# the refusal and the longest accepted texts are fuzzed; within that length a restore takes
+# a small fraction of a second, even with the sanitizers, so two seconds is a fault.
+targets=("state KestraneStateFuzzer 73728 2"
+         "text KestraneTextFuzzer 256 10"
+         "chunk KestraneChunkFuzzer 1024 10")
 failed=()
 
 for entry in "${targets[@]}"; do
-    read -r target program max_len <<<"$entry"
+    read -r target program max_len seconds_per_input <<<"$entry"
     runs="$build/runs/$target"
     rm -rf "$runs"
     mkdir -p "$runs/corpus" "$runs/found"

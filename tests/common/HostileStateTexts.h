@@ -33,3 +33,12 @@ inline const HostileStateText invalidUtf8StateTexts[] {
     { "surrogate in an attribute value", R"(<PARAMETERS><PARAM id="mix" value="33.0" note=")" "\xED\xA0\x80\"/></PARAMETERS>" },
     { "invalid byte in an attribute value", R"(<PARAMETERS><PARAM id="mix" value="33.0)" "\xFF\x80\x80\x80\"/></PARAMETERS>" },
 };
+
+/** Texts that give a parameter's value twice under two names. JUCE's tree decodes an
+    attribute named "base64:value" into a second "value" property, so the parameter would
+    run with one value and save the other. "3.3kmd" is JUCE's base64 form of "xyz". */
+inline const HostileStateText valueGivenTwiceStateTexts[] {
+    { "base64 value before the value", R"(<PARAMETERS><PARAM id="stutterTimeFree" base64:value="3.3kmd" value="500"/></PARAMETERS>)" },
+    { "base64 value after the value", R"(<PARAMETERS><PARAM id="stutterTimeFree" value="500" base64:value="3.3kmd"/></PARAMETERS>)" },
+    { "base64 value beside the mix", R"(<PARAMETERS><PARAM id="mix" base64:value="3.3kmd" value="50"/></PARAMETERS>)" },
+};

@@ -2,9 +2,12 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "Vst3HostState.h"
+
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <thread>
 
 #include <unistd.h>
@@ -50,17 +53,19 @@ namespace
         return nanoseconds / 1.0e6;
     }
 
-    // The plug-in's own value for a parameter, read from the state it saves.
-    juce::String savedValueText (juce::AudioPluginInstance& instance, const juce::String& id)
+    // The plug-in's own values, by parameter ID, read from the component state it saves.
+    std::map<juce::String, juce::String> savedValueTexts (juce::AudioPluginInstance& instance)
     {
         juce::MemoryBlock state;
         instance.getStateInformation (state);
+        const auto component = Vst3HostState::componentState (state);
+        std::map<juce::String, juce::String> values;
 
-        if (const auto xml = juce::AudioProcessor::getXmlFromBinary (state.getData(), (int) state.getSize()))
-            if (auto* parameter = xml->getChildByAttribute ("id", id))
-                return parameter->getStringAttribute ("value");
+        if (const auto xml = juce::AudioProcessor::getXmlFromBinary (component.getData(), (int) component.getSize()))
+            for (auto* parameter : xml->getChildIterator())
+                values[parameter->getStringAttribute ("id")] = parameter->getStringAttribute ("value");
 
-        return {};
+        return values;
     }
 }
 
@@ -107,11 +112,10 @@ TEST (EditorThroughHost, HostNaNWithTheEditorOpenLeavesThePluginsMessageThreadId
     for (auto* parameter : parameters)
         parameter->setValue (0.25f);
 
-    juce::StringArray keptTexts;
-
-    for (auto* parameter : parameters)
-        if (auto* withId = dynamic_cast<juce::HostedAudioProcessorParameter*> (parameter))
-            keptTexts.add (savedValueText (*instance, withId->getParameterID()));
+    // The plug-in's own saved values, not the host's copies of them.
+    const auto kept = savedValueTexts (*instance);
+    ASSERT_EQ (kept.size(), 15u);
+    EXPECT_EQ (kept.at ("mix"), "25.0");
 
     std::unique_ptr<juce::AudioProcessorEditor> editor (instance->createEditorIfNeeded());
     ASSERT_NE (editor, nullptr);
@@ -129,9 +133,5 @@ TEST (EditorThroughHost, HostNaNWithTheEditorOpenLeavesThePluginsMessageThreadId
 
     editor.reset();
 
-    int index = 0;
-
-    for (auto* parameter : parameters)
-        if (auto* withId = dynamic_cast<juce::HostedAudioProcessorParameter*> (parameter))
-            EXPECT_EQ (savedValueText (*instance, withId->getParameterID()), keptTexts[index++]) << withId->getParameterID();
+    EXPECT_EQ (savedValueTexts (*instance), kept);
 }

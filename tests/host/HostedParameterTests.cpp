@@ -2,6 +2,8 @@
 
 #include "OVKestraneAudioProcessor.h"
 
+#include <limits>
+
 namespace
 {
     struct PublishedParameter
@@ -116,5 +118,28 @@ TEST_F (HostedParameters, TextsEnteredThroughTheHostReadBackAsThePluginWritesThe
 
         parameter->setValueNotifyingHost (normalised);
         EXPECT_EQ (parameter->getCurrentValueAsText(), c.shown);
+    }
+}
+
+// JUCE's hosted parameter asks the plug-in's controller for the text of a value
+// (IEditController::getParamStringByValue), as any VST3 host does.
+TEST_F (HostedParameters, SwitchTextOfNaNNamesTheKeptSetting)
+{
+    const auto instance = createInstance();
+    ASSERT_NE (instance, nullptr);
+
+    for (const auto* id : { "stutterSync", "refreshSync" })
+    {
+        auto* parameter = findParameter (*instance, id);
+        ASSERT_NE (parameter, nullptr);
+
+        for (const juce::String kept : { "Off", "On" })
+        {
+            parameter->setValueNotifyingHost (parameter->getValueForText (kept));
+            ASSERT_EQ (parameter->getCurrentValueAsText(), kept) << id;
+
+            for (const auto nan : { std::numeric_limits<float>::quiet_NaN(), -std::numeric_limits<float>::quiet_NaN() })
+                EXPECT_EQ (parameter->getText (nan, 100), kept) << id << " at " << nan;
+        }
     }
 }

@@ -2,7 +2,10 @@
 
 #include "ChildProcess.h"
 #include "HostileStateTexts.h"
+#include "LongStateTexts.h"
 #include "OVKestraneAudioProcessor.h"
+#include "SavedStateText.h"
+#include "Vst3HostState.h"
 
 namespace
 {
@@ -31,29 +34,8 @@ namespace
         return texts;
     }
 
-    // The component's part of the state a JUCE host keeps: the plug-in's own blob
-    // followed by the data JUCE's VST3 client adds.
-    juce::MemoryBlock componentState (const juce::MemoryBlock& hostState)
-    {
-        const auto xml = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize());
-        juce::MemoryBlock component;
-
-        if (xml != nullptr)
-            if (auto* element = xml->getChildByName ("IComponent"))
-                component.fromBase64Encoding (element->getAllSubText());
-
-        return component;
-    }
-
-    // The state a JUCE host keeps, holding the given component state.
-    juce::MemoryBlock hostStateHolding (const juce::MemoryBlock& component)
-    {
-        juce::XmlElement state ("VST3PluginState");
-        state.createNewChildElement ("IComponent")->addTextElement (component.toBase64Encoding());
-        juce::MemoryBlock hostState;
-        juce::AudioProcessor::copyXmlToBinary (state, hostState);
-        return hostState;
-    }
+    using Vst3HostState::componentState;
+    using Vst3HostState::hostStateHolding;
 
     // A component state in the processor's own layout: magic number, length, text, zero.
     juce::MemoryBlock processorBlobOf (const std::string& text)
@@ -228,6 +210,38 @@ TEST_F (HostedState, ComponentStateThatIsNotUtf8ChangesNothing)
         const auto target = createInstance();
         ASSERT_NE (target, nullptr);
         EXPECT_TRUE (changesNothingThenValidStateRestores (*target, processorBlobOf (text), valid)) << what;
+    }
+}
+
+TEST_F (HostedState, ComponentStateGivingAValueTwiceChangesNothing)
+{
+    const auto valid = validState();
+    ASSERT_GT (valid.hostState.getSize(), 0u);
+
+    for (const auto& [what, text] : valueGivenTwiceStateTexts)
+    {
+        const auto target = createInstance();
+        ASSERT_NE (target, nullptr);
+        EXPECT_TRUE (changesNothingThenValidStateRestores (*target, processorBlobOf (text), valid)) << what;
+    }
+}
+
+TEST_F (HostedState, ComponentStateLongerThanTheLengthCapChangesNothing)
+{
+    const auto valid = validState();
+    ASSERT_GT (valid.hostState.getSize(), 0u);
+    const auto cap = (size_t) SavedStateText::maxTextBytes;
+
+    for (const auto& shape : longStateTexts())
+    {
+        const auto target = createInstance();
+        ASSERT_NE (target, nullptr);
+        EXPECT_TRUE (changesNothingThenValidStateRestores (*target, processorBlobOf (shape.filledTo (cap + 1)), valid))
+            << shape.what;
+
+        const auto longest = hostStateHolding (processorBlobOf (shape.filledTo (cap)));
+        target->setStateInformation (longest.getData(), (int) longest.getSize());
+        EXPECT_EQ (findParameter (*target, "mix")->getCurrentValueAsText(), "33.00") << shape.what;
     }
 }
 

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "FiniteAudioParameterBool.h"
 #include "FiniteParameter.h"
 #include "HostileParameterTexts.h"
 #include "OVKestraneAudioProcessor.h"
 #include "ParameterIds.h"
 #include "ParameterText.h"
+
+#include <limits>
 
 namespace
 {
@@ -165,11 +168,38 @@ TEST (Parameters, DivisionNamesStayInTheTableForAnyNormalisedValue)
 TEST (Parameters, SwitchesUseJuceTexts)
 {
     OVKestraneAudioProcessor processor;
-    auto& sync = parameter (processor, stutterSyncId);
+    const juce::AudioParameterBool juceSwitch (juce::ParameterID { "switch", 1 }, "Switch", true);
+    const auto& juceTexts = static_cast<const juce::AudioProcessorParameter&> (juceSwitch);
+    const auto infinity = std::numeric_limits<float>::infinity();
 
-    EXPECT_EQ (sync.getText (0.0f, 100), "Off");
-    EXPECT_EQ (sync.getText (1.0f, 100), "On");
-    EXPECT_EQ (sync.getDefaultValue(), 1.0f);
+    for (const auto* id : { "stutterSync", "refreshSync" })
+    {
+        auto& sync = parameter (processor, id);
+        EXPECT_EQ (sync.getText (0.0f, 100), "Off") << id;
+        EXPECT_EQ (sync.getText (1.0f, 100), "On") << id;
+        EXPECT_EQ (sync.getDefaultValue(), 1.0f) << id;
+
+        for (const auto value : { 0.0f, 0.25f, 0.4999f, 0.5f, 0.75f, 1.0f, -1.0f, 2.0f, infinity, -infinity })
+            EXPECT_EQ (sync.getText (value, 100), juceTexts.getText (value, 100)) << id << " at " << value;
+    }
+}
+
+TEST (Parameters, SwitchTextOfNaNNamesTheKeptSetting)
+{
+    OVKestraneAudioProcessor processor;
+
+    for (const auto* id : { "stutterSync", "refreshSync" })
+    {
+        auto& sync = parameter (processor, id);
+
+        for (const juce::String kept : { "On", "Off", "On" })
+        {
+            sync.setValueNotifyingHost (sync.getValueForText (kept));
+
+            for (const auto nan : { std::nanf (""), -std::nanf ("") })
+                EXPECT_EQ (sync.getText (nan, 100), kept) << id << " at " << nan;
+        }
+    }
 }
 
 namespace

@@ -4,6 +4,7 @@
 #include "ChildProcess.h"
 #include "HostileParameterTexts.h"
 #include "HostileStateTexts.h"
+#include "LongStateTexts.h"
 #include "OVKestraneAudioProcessor.h"
 #include "OutputChecks.h"
 #include "ParameterIds.h"
@@ -654,6 +655,50 @@ TEST (ProcessorState, TextsThatAreNotUtf8ChangeNothing)
         OVKestraneAudioProcessor processor;
         processor.setStateInformation (data.getData(), (int) data.getSize());
         EXPECT_FLOAT_EQ (processor.parameters.getRawParameterValue (mixId)->load(), 33.0f);
+    }
+}
+
+TEST (ProcessorState, AValueGivenTwiceUnderTwoNamesChangesNothing)
+{
+    for (const auto& [what, text] : valueGivenTwiceStateTexts)
+        EXPECT_TRUE (changesNothingThenValidStateRestores (blobOf (text))) << what;
+
+    // What the user sets after such a state is what the next save keeps.
+    OVKestraneAudioProcessor processor;
+    const auto hostile = blobOf (R"(<PARAMETERS><PARAM id="mix" base64:value="3.3kmd" value="50"/></PARAMETERS>)");
+    processor.setStateInformation (hostile.getData(), (int) hostile.getSize());
+    setValue (processor, mixId, 30.0f);
+
+    const auto saved = stateOf (processor);
+    OVKestraneAudioProcessor reloaded;
+    reloaded.setStateInformation (saved.getData(), (int) saved.getSize());
+    EXPECT_FLOAT_EQ (reloaded.parameters.getRawParameterValue (mixId)->load(), 30.0f);
+}
+
+// Each shape that makes JUCE's parser slow as the text grows, filling the longest text a
+// state may have: read at that length, refused one byte beyond it.
+TEST (ProcessorState, TextsUpToTheLengthCapAreReadAndLongerOnesChangeNothing)
+{
+    const auto cap = (size_t) SavedStateText::maxTextBytes;
+
+    for (const auto& shape : longStateTexts())
+    {
+        const auto longest = shape.filledTo (cap);
+        ASSERT_EQ (longest.size(), cap) << shape.what;
+        const auto data = blobOf (longest);
+
+        OVKestraneAudioProcessor processor;
+        setValue (processor, mixId, 77.0f);
+        processor.setStateInformation (data.getData(), (int) data.getSize());
+        EXPECT_FLOAT_EQ (processor.parameters.getRawParameterValue (mixId)->load(), 33.0f) << shape.what;
+
+        // What the processor saves after it restores as well.
+        const auto saved = stateOf (processor);
+        OVKestraneAudioProcessor reloaded;
+        reloaded.setStateInformation (saved.getData(), (int) saved.getSize());
+        EXPECT_EQ (allValues (reloaded), allValues (processor)) << shape.what;
+
+        EXPECT_TRUE (changesNothingThenValidStateRestores (blobOf (shape.filledTo (cap + 1)))) << shape.what;
     }
 }
 
