@@ -76,6 +76,30 @@ namespace
 
         AAX_IACFEffectParameters_V4& host()    { return *effect->primary(); }
 
+        // What a GetChunk into a record sized for the given size must have done: written
+        // the whole chunk, which compares equal, when the data fits; otherwise answered
+        // -20008 and left the record as it was.
+        void expectFetched (GuardedChunkRecord& record, const std::vector<char>& before, AAX_Result result,
+                            uint32_t size, bool fits, const char* what)
+        {
+            EXPECT_TRUE (record.guardIntact()) << what;
+
+            if (fits)
+            {
+                EXPECT_EQ (result, 0) << what;
+                EXPECT_EQ (record.chunk()->fSize, (int32_t) size) << what;
+
+                AAX_CBoolean equal = 0;
+                EXPECT_EQ (host().CompareActiveChunk (record.chunk(), &equal), 0) << what;
+                EXPECT_EQ (equal, 1) << what;
+            }
+            else
+            {
+                EXPECT_EQ (result, -20008) << what;
+                EXPECT_TRUE (record.untouchedSince (before)) << what;
+            }
+        }
+
         TestEffect* effect = nullptr;
     };
 }
@@ -571,22 +595,7 @@ TEST_F (EffectBase, GetChunkOnAThreadThatNeverAskedComparesWithTheLastSizeReport
         for (auto& asker : askers)
             asker.join();
 
-        EXPECT_TRUE (record.guardIntact()) << c.what;
-
-        if (c.fits)
-        {
-            EXPECT_EQ (result, 0) << c.what;
-            EXPECT_EQ (record.chunk()->fSize, (int32_t) lastSize) << c.what;
-
-            AAX_CBoolean equal = 0;
-            EXPECT_EQ (host().CompareActiveChunk (record.chunk(), &equal), 0) << c.what;
-            EXPECT_EQ (equal, 1) << c.what;
-        }
-        else
-        {
-            EXPECT_EQ (result, -20008) << c.what;
-            EXPECT_TRUE (record.untouchedSince (before)) << c.what;
-        }
+        expectFetched (record, before, result, lastSize, c.fits, c.what);
     }
 }
 
@@ -639,22 +648,7 @@ TEST_F (EffectBase, AThreadThatGetsAnEndedThreadsIDHasAskedNothing)
         });
         fetcher.join();
 
-        EXPECT_TRUE (record.guardIntact()) << c.what;
-
-        if (c.fits)
-        {
-            EXPECT_EQ (result, 0) << c.what;
-            EXPECT_EQ (record.chunk()->fSize, (int32_t) size) << c.what;
-
-            AAX_CBoolean equal = 0;
-            EXPECT_EQ (host().CompareActiveChunk (record.chunk(), &equal), 0) << c.what;
-            EXPECT_EQ (equal, 1) << c.what;
-        }
-        else
-        {
-            EXPECT_EQ (result, -20008) << c.what;
-            EXPECT_TRUE (record.untouchedSince (before)) << c.what;
-        }
+        expectFetched (record, before, result, size, c.fits, c.what);
 
         if (fetcherID != askerID)
             std::cout << c.what << ": the system gave the fetching thread a new id\n";
@@ -850,14 +844,7 @@ TEST (EffectBaseLifecycle, ASetRequestTheHostThrowsOnIsStillReleased)
     FakeHost host;
     ASSERT_EQ (AAXStartup (host.unknown()), 0);
 
-    auto* effect = new TestEffect();
-    effect->primary()->AddRef();
-    effect->effectInit = [] (TestEffect& e)
-    {
-        e.add (makeFloatParameter ("a"));
-        e.add (makeFloatParameter ("b"));
-        return AAX_SUCCESS;
-    };
+    auto* effect = makeEffectWithTwoParameters();
 
     ASSERT_EQ (effect->primary()->Initialize (host.makeController().unknown()), 0);
     auto* automation = host.objectsOfType<FakeAutomationDelegate>().back();

@@ -30,20 +30,6 @@ namespace
         AAX_IACFEffectGUI* primary()           { return this; }
     };
 
-    TestEffect* makeEffectWithTwoParameters()
-    {
-        auto* effect = new TestEffect();
-        effect->primary()->AddRef();
-        effect->effectInit = [] (TestEffect& e)
-        {
-            e.add (makeFloatParameter ("a"));
-            e.add (makeFloatParameter ("b"));
-            return AAX_SUCCESS;
-        };
-
-        return effect;
-    }
-
     FakeAutomationDelegate& automationOf (FakeHost& host)  { return *host.objectsOfType<FakeAutomationDelegate>().back(); }
 
     ::testing::AssertionResult unregistersBoth (FakeHost& host)

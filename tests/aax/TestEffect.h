@@ -39,6 +39,22 @@ namespace kestrane::aaxtest
                                           AAX_CNumberDisplayDelegate<float>(), true);
     }
 
+    // An effect with the float parameters "a" and "b", held by one reference as a host
+    // holds it after creating it.
+    inline TestEffect* makeEffectWithTwoParameters()
+    {
+        auto* effect = new TestEffect();
+        effect->primary()->AddRef();
+        effect->effectInit = [] (TestEffect& e)
+        {
+            e.add (makeFloatParameter ("a"));
+            e.add (makeFloatParameter ("b"));
+            return AAX_SUCCESS;
+        };
+
+        return effect;
+    }
+
     // A float parameter whose shortened name is fixed by the test.
     class FixedShortNameParameter : public AAX_CParameter<float>
     {
