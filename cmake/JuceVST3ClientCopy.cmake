@@ -12,8 +12,7 @@
 set(juce_client_dir "${JUCE_MODULES_DIR}/juce_audio_plugin_client")
 set(vst3_client_copy "${PROJECT_BINARY_DIR}/JuceVST3Client")
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-    "${juce_client_dir}/juce_audio_plugin_client_VST3.cpp"
-    "${juce_client_dir}/VST3/juce_VST3_Wrapper.cpp")
+    "${juce_client_dir}/juce_audio_plugin_client_VST3.cpp")
 
 configure_file("${juce_client_dir}/juce_audio_plugin_client_VST3.cpp"
     "${vst3_client_copy}/juce_audio_plugin_client_VST3.cpp" COPYONLY)
@@ -57,14 +56,11 @@ set(bounded_check [==[
                 size -= privateDataSize + jucePrivDataIdentifierSize + sizeof (uint64);
 ]==])
 
-file(READ "${juce_client_dir}/VST3/juce_VST3_Wrapper.cpp" vst3_wrapper)
-string(FIND "${vst3_wrapper}" "${trusting_check}" trusting_check_at)
-if(trusting_check_at EQUAL -1)
-    message(FATAL_ERROR "juce_VST3_Wrapper.cpp no longer has the private-data check of setStateInformation that cmake/JuceVST3ClientCopy.cmake replaces; check the VST3 client build")
-endif()
-string(REPLACE "${trusting_check}" "${bounded_check}" vst3_wrapper "${vst3_wrapper}")
-file(WRITE "${vst3_client_copy}/VST3/juce_VST3_Wrapper.cpp.new" "${vst3_wrapper}")
-configure_file("${vst3_client_copy}/VST3/juce_VST3_Wrapper.cpp.new" "${vst3_client_copy}/VST3/juce_VST3_Wrapper.cpp" COPYONLY)
+kestrane_copy_with_replacement(
+    "${juce_client_dir}/VST3/juce_VST3_Wrapper.cpp"
+    "${vst3_client_copy}/VST3/juce_VST3_Wrapper.cpp"
+    "${trusting_check}" "${bounded_check}"
+    "the private-data check of setStateInformation")
 
 # JUCE's VST3 client target lists every client source of the module; only the VST3 one
 # is swapped for the copy.
