@@ -672,18 +672,28 @@ namespace
 
         AAX_Result countResult = AAX_SUCCESS;
     };
+
+    // An effect with one parameter, held by one reference as a host holds it.
+    MiscountingEffect* makeMiscountingEffect()
+    {
+        auto* effect = new MiscountingEffect();
+        effect->primary()->AddRef();
+        effect->add (makeFloatParameter ("gain", 0.5f));
+        return effect;
+    }
+
+    // The four controls-chunk operations, each on an effect and a chunk record.
+    using Operation = std::function<AAX_Result (AAX_IACFEffectParameters_V4&, AAX_SPlugInChunk*)>;
+    const Operation getSize = [] (auto& e, auto*) { uint32_t size = 0; return e.GetChunkSize (controlsChunkID, &size); };
+    const Operation get = [] (auto& e, auto* chunk) { return e.GetChunk (controlsChunkID, chunk); };
+    const Operation compare = [] (auto& e, auto* chunk) { AAX_CBoolean equal = 0; return e.CompareActiveChunk (chunk, &equal); };
+    const Operation set = [] (auto& e, auto* chunk) { return e.SetChunk (controlsChunkID, chunk); };
 }
 
 TEST (EffectChunkReports, ReachTheHostWhileAnotherThreadCanUseTheChunkOperations)
 {
     FakeHost host;
     ASSERT_EQ (AAXStartup (host.unknown()), 0);
-
-    using Operation = std::function<AAX_Result (AAX_IACFEffectParameters_V4&, AAX_SPlugInChunk*)>;
-    const Operation getSize = [] (auto& e, auto*) { uint32_t size = 0; return e.GetChunkSize (controlsChunkID, &size); };
-    const Operation get = [] (auto& e, auto* chunk) { return e.GetChunk (controlsChunkID, chunk); };
-    const Operation compare = [] (auto& e, auto* chunk) { AAX_CBoolean equal = 0; return e.CompareActiveChunk (chunk, &equal); };
-    const Operation set = [] (auto& e, auto* chunk) { return e.SetChunk (controlsChunkID, chunk); };
 
     struct Case
     {
@@ -729,9 +739,7 @@ TEST (EffectChunkReports, ReachTheHostWhileAnotherThreadCanUseTheChunkOperations
 
     for (const auto& c : cases)
     {
-        auto* effect = new MiscountingEffect();
-        effect->primary()->AddRef();
-        effect->add (makeFloatParameter ("gain", 0.5f));
+        auto* effect = makeMiscountingEffect();
         effect->countResult = c.countResult;
 
         uint32_t size = 0;
@@ -764,12 +772,6 @@ TEST (EffectChunkReports, AReportTheHostThrowsOnLeavesTheChunkOperationsWorking)
     FakeHost host;
     ASSERT_EQ (AAXStartup (host.unknown()), 0);
 
-    using Operation = std::function<AAX_Result (AAX_IACFEffectParameters_V4&, AAX_SPlugInChunk*)>;
-    const Operation getSize = [] (auto& e, auto*) { uint32_t size = 0; return e.GetChunkSize (controlsChunkID, &size); };
-    const Operation get = [] (auto& e, auto* chunk) { return e.GetChunk (controlsChunkID, chunk); };
-    const Operation compare = [] (auto& e, auto* chunk) { AAX_CBoolean equal = 0; return e.CompareActiveChunk (chunk, &equal); };
-    const Operation set = [] (auto& e, auto* chunk) { return e.SetChunk (controlsChunkID, chunk); };
-
     struct Case
     {
         const char* what;
@@ -798,9 +800,7 @@ TEST (EffectChunkReports, AReportTheHostThrowsOnLeavesTheChunkOperationsWorking)
 
     for (const auto& c : cases)
     {
-        auto* effect = new MiscountingEffect();
-        effect->primary()->AddRef();
-        effect->add (makeFloatParameter ("gain", 0.5f));
+        auto* effect = makeMiscountingEffect();
 
         uint32_t size = 0;
         effect->primary()->GetChunkSize (controlsChunkID, &size);
