@@ -218,8 +218,8 @@ bool OVKestraneAudioProcessor::sanitiseRestoredState (juce::ValueTree& state) co
     if (! state.isValid())
         return false;
 
-    // The tree keeps only what this processor writes: for each of its parameters the first
-    // entry with that ID, and the entry's value as a number. Anything else would be written
+    // The tree keeps only what this processor writes: for each of its parameters one entry,
+    // the last with that ID (JUCE's tree applies each in turn), and its value as a number. Anything else would be written
     // back by every later save, escaped and so longer, until a saved state outgrew what a
     // restore accepts. The root's tag is accepted in any letter case, but the tree keeps
     // its own type, so that later saves still write "PARAMETERS".
@@ -230,7 +230,7 @@ bool OVKestraneAudioProcessor::sanitiseRestoredState (juce::ValueTree& state) co
         const auto id = child.getProperty ("id").toString();
         const auto* parameter = parameters.getParameter (id);
 
-        if (parameter == nullptr || kept.getChildWithProperty ("id", id).isValid())
+        if (parameter == nullptr)
             continue;
 
         juce::ValueTree entry ("PARAM");
@@ -252,7 +252,10 @@ bool OVKestraneAudioProcessor::sanitiseRestoredState (juce::ValueTree& state) co
             entry.setProperty ("value", number, nullptr);
         }
 
-        kept.appendChild (entry, nullptr);
+        if (auto earlier = kept.getChildWithProperty ("id", id); earlier.isValid())
+            earlier.copyPropertiesFrom (entry, nullptr);
+        else
+            kept.appendChild (entry, nullptr);
     }
 
     state = kept;

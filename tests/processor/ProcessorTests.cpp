@@ -480,6 +480,9 @@ TEST (ProcessorState, AcceptedVariants)
         { "root tag in another letter case", blob (magic, (juce::int32) lowerCase.size(), lowerCase) },
         { "length field larger than the data", blob (magic, 1 << 30, validXml) },
         { "length field exactly the text", blob (magic, (juce::int32) validXml.size(), validXml) },
+        // JUCE's tree applies every entry in turn, so earlier versions ran the last one.
+        { "an entry given twice, the last one counting",
+          blobOf (R"(<PARAMETERS><PARAM id="mix" value="10"/><PARAM id="mix" value="33.0"/></PARAMETERS>)") },
     };
 
     for (auto& c : cases)
