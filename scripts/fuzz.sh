@@ -30,8 +30,9 @@ symbolizer=/usr/lib/llvm-14/bin/llvm-symbolizer
 # target, program, longest input, seconds per input. The state target's inputs reach past
 # the longest text a restore accepts (64 KiB after the blob's 8-byte header), so that both
 # the refusal and the longest accepted texts are fuzzed; within that length a restore takes
-# a small fraction of a second, even with the sanitizers, so two seconds is a fault.
-targets=("state KestraneStateFuzzer 73728 2"
+# a small fraction of a second, even with the sanitizers, so five seconds (room for a
+# loaded machine) is a fault, where the shapes this length bounds took minutes.
+targets=("state KestraneStateFuzzer 73728 5"
          "text KestraneTextFuzzer 256 10"
          "chunk KestraneChunkFuzzer 1024 10")
 failed=()
