@@ -56,6 +56,29 @@ namespace
         state.SetLabel (shape.what);
     }
 
+    // Restores, back to back, states each with as many distinct names as a restore accepts,
+    // all of them new: JUCE's string pool keeps them for up to 30 seconds, and each restore
+    // must stay as fast as the first, however many came before.
+    void restoreStatesOfNewNames (benchmark::State& state)
+    {
+        OVKestraneAudioProcessor processor;
+        int nextName = 0;
+
+        for (auto _ : state)
+        {
+            state.PauseTiming();
+            std::string text = R"(<?xml version="1.0" encoding="UTF-8"?> <PARAMETERS)";
+
+            for (int i = 4; i < SavedStateText::maxDistinctNames; ++i)
+                text += " n" + std::to_string (nextName++) + "=''";
+
+            const auto blob = blobOf (text + R"(><PARAM id="mix" value="33.0"/></PARAMETERS>)");
+            state.ResumeTiming();
+
+            processor.setStateInformation (blob.getData(), (int) blob.getSize());
+        }
+    }
+
     void restoreWrittenState (benchmark::State& state)
     {
         OVKestraneAudioProcessor processor;
@@ -68,8 +91,10 @@ namespace
 }
 
 BENCHMARK (restoreWrittenState)->Unit (benchmark::kMicrosecond);
+BENCHMARK (restoreStatesOfNewNames)->Unit (benchmark::kMicrosecond)->Iterations (20000);
 
-// Each shape at the longest text accepted, and at four megabytes.
+// Each shape at the longest text accepted (refused for their names: the shapes of new names),
+// and at four megabytes.
 BENCHMARK_CAPTURE (restoreLongState, spacesAtCap, 0, (size_t) SavedStateText::maxTextBytes)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (restoreLongState, referencesAtCap, 1, (size_t) SavedStateText::maxTextBytes)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (restoreLongState, attributeNamesAtCap, 2, (size_t) SavedStateText::maxTextBytes)->Unit (benchmark::kMillisecond);

@@ -202,6 +202,17 @@ void OVKestraneAudioProcessor::setStateInformation (const void* data, int sizeIn
     if (! SavedStateText::isCompleteAndShallow (text))
         return;
 
+    restoreFromCheckedText (text);
+
+    // JUCE keeps every element and attribute name it parses in its string pool and drops
+    // the unused ones only every 30 seconds, so back-to-back restores of texts with new
+    // names would each insert into an ever longer pool. The restored tree keeps only our
+    // own names: whatever else the text brought in goes now.
+    juce::StringPool::getGlobalPool().garbageCollect();
+}
+
+void OVKestraneAudioProcessor::restoreFromCheckedText (const juce::String& text)
+{
     const auto xml = juce::parseXML (text);
 
     if (xml == nullptr || ! xml->hasTagName (parameters.state.getType()))

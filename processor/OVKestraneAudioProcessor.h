@@ -57,6 +57,7 @@ private:
                            int start, int length, int numChannels);
     float inputGain (float decibels) noexcept;
     float outputGain (float decibels) noexcept;
+    void restoreFromCheckedText (const juce::String& text);
     bool sanitiseRestoredState (juce::ValueTree& state) const;
 
     // The parameter tree's value of each engine parameter, in engine order.

@@ -1,6 +1,7 @@
 #include "SavedStateText.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <string_view>
 #include <vector>
@@ -136,6 +137,41 @@ namespace SavedStateText
             return true;
         }
 
+        // The distinct element and attribute names met so far, up to maxDistinctNames: each
+        // name is compared with at most that many, so the count costs time in proportion
+        // to the text's length.
+        class DistinctNames
+        {
+        public:
+            bool add (std::string_view name) noexcept
+            {
+                const auto end = names.begin() + numNames;
+
+                if (std::find (names.begin(), end, name) != end)
+                    return true;
+
+                if (numNames == (int) names.size())
+                    return false;
+
+                names[(size_t) numNames++] = name;
+                return true;
+            }
+
+        private:
+            std::array<std::string_view, maxDistinctNames> names;
+            int numNames = 0;
+        };
+
+        std::string_view nameAt (Pointer& p) noexcept
+        {
+            const auto* start = p.getAddress();
+
+            while (isNameChar (*p))
+                ++p;
+
+            return { start, (size_t) (p.getAddress() - start) };
+        }
+
         // Whether no two of the names are the same. JUCE's element keeps both of a repeated
         // attribute and answers the first, while the parameter tree keeps the last: the
         // plug-in would run with one value and save the other.
@@ -146,8 +182,9 @@ namespace SavedStateText
         }
 
         // p is just past an element's name. Reads the attributes up to the end of the start
-        // tag; empty is set for a tag that closes itself. names is scratch space.
-        bool readStartTagRest (Pointer& p, bool& empty, std::vector<std::string_view>& names)
+        // tag; empty is set for a tag that closes itself. names is scratch space; every
+        // attribute name is added to distinct.
+        bool readStartTagRest (Pointer& p, bool& empty, std::vector<std::string_view>& names, DistinctNames& distinct)
         {
             names.clear();
 
@@ -172,16 +209,11 @@ namespace SavedStateText
                 if (! isNameChar (*p))
                     return false;
 
-                const auto* nameStart = p.getAddress();
-
-                while (isNameChar (*p))
-                    ++p;
-
-                names.emplace_back (nameStart, (size_t) (p.getAddress() - nameStart));
+                names.push_back (nameAt (p));
 
                 // JUCE's tree decodes "base64:value" into a second property named "value",
                 // which the comparison of names would not see.
-                if (names.back().compare (0, 7, "base64:") == 0)
+                if (names.back().compare (0, 7, "base64:") == 0 || ! distinct.add (names.back()))
                     return false;
 
                 skipSpaces (p);
@@ -257,6 +289,7 @@ namespace SavedStateText
         auto p = text.getCharPointer();
         int depth = 0;
         std::vector<std::string_view> attributeNames;
+        DistinctNames distinctNames;
 
         for (;;)
         {
@@ -312,15 +345,12 @@ namespace SavedStateText
                 ++p;
                 skipSpaces (p);
 
-                if (! isNameChar (*p) || depth >= maxDepth)
+                if (! isNameChar (*p) || depth >= maxDepth || ! distinctNames.add (nameAt (p)))
                     return false;
-
-                while (isNameChar (*p))
-                    ++p;
 
                 bool empty = false;
 
-                if (! readStartTagRest (p, empty, attributeNames))
+                if (! readStartTagRest (p, empty, attributeNames, distinctNames))
                     return false;
 
                 if (! empty)

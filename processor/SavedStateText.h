@@ -16,6 +16,12 @@ namespace SavedStateText
         bounds its time. */
     constexpr int maxTextBytes = 64 * 1024;
 
+    /** The most distinct element and attribute names a restored state may use. The
+        processor writes four; JUCE keeps every name it parses in its global string pool,
+        sorted, and drops unused ones only every 30 seconds, so texts made of names never
+        seen before would make each restore slower than the one before. */
+    constexpr int maxDistinctNames = 32;
+
     /** The text that juce::AudioProcessor::getXmlFromBinary would parse: empty unless the
         blob is longer than 8 bytes, starts with the magic number and has a positive length
         field; then the UTF-8 text of that length, or up to the blob's end if shorter, or up
@@ -37,7 +43,8 @@ namespace SavedStateText
         instruction inside a tag, a processing instruction inside the root element (JUCE's
         parser never returns from one followed by text), an attribute value without quotes,
         an attribute repeated in one tag, an attribute whose name starts with "base64:"
-        (JUCE's tree reads it as a second attribute with the name that follows).
+        (JUCE's tree reads it as a second attribute with the name that follows), more than
+        maxDistinctNames distinct element and attribute names.
         Complete means the root element is closed; JUCE's lenient parser would otherwise
         accept a text cut short inside the root's start tag as an empty root. */
     bool isCompleteAndShallow (const juce::String& text, int maxDepth = maxElementDepth);

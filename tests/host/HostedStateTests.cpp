@@ -239,8 +239,16 @@ TEST_F (HostedState, ComponentStateLongerThanTheLengthCapChangesNothing)
         EXPECT_TRUE (changesNothingThenValidStateRestores (*target, processorBlobOf (shape.filledTo (cap + 1)), valid))
             << shape.what;
 
-        const auto longest = hostStateHolding (processorBlobOf (shape.filledTo (cap)));
-        target->setStateInformation (longest.getData(), (int) longest.getSize());
+        const auto longest = processorBlobOf (shape.filledTo (cap));
+
+        if (! shape.readAtLengthCap)
+        {
+            EXPECT_TRUE (changesNothingThenValidStateRestores (*target, longest, valid)) << shape.what;
+            continue;
+        }
+
+        const auto hostState = hostStateHolding (longest);
+        target->setStateInformation (hostState.getData(), (int) hostState.getSize());
         EXPECT_EQ (findParameter (*target, "mix")->getCurrentValueAsText(), "33.00") << shape.what;
     }
 }

@@ -524,6 +524,23 @@ TEST (ProcessorState, XmlShapesOutsideOurOwnChangeNothing)
         return head + R"(<PARAMETERS><PARAM id="mix" value="33.0">)" + nested (depth - 2) + "</PARAM></PARAMETERS>";
     };
 
+    // The state's own four names and then new ones, as attributes of the root or as
+    // elements, up to the given number of distinct names; names used twice count once.
+    const auto withNames = [&] (int numNames, bool asAttributes)
+    {
+        std::string root = "<PARAMETERS", elements = R"(<PARAM id="mix" value="1"/><PARAM id="mix" value="33.0"/>)";
+
+        for (int i = 4; i < numNames; ++i)
+        {
+            if (asAttributes)
+                root += " a" + std::to_string (i) + "=''";
+            else
+                elements += "<e" + std::to_string (i) + " id=''/>";
+        }
+
+        return head + root + ">" + elements + "</PARAMETERS>";
+    };
+
     const std::pair<const char*, std::string> refused[] {
         { "cut inside the root's start tag", head + "<PARAMETERS" },
         { "cut inside the root's attributes", head + R"(<PARAMETERS a="1")" },
@@ -544,6 +561,8 @@ TEST (ProcessorState, XmlShapesOutsideOurOwnChangeNothing)
         { "value given twice", head + R"(<PARAMETERS><PARAM id="mix" value="33.0" value="100"/></PARAMETERS>)" },
         { "id given twice", head + R"(<PARAMETERS><PARAM id="mix" id="input" value="33.0"/></PARAMETERS>)" },
         { "root attribute given twice", head + R"(<PARAMETERS a="1" b="2" a="3"><PARAM id="mix" value="33.0"/></PARAMETERS>)" },
+        { "one more attribute name than allowed", withNames (SavedStateText::maxDistinctNames + 1, true) },
+        { "one more element name than allowed", withNames (SavedStateText::maxDistinctNames + 1, false) },
     };
 
     for (const auto& [what, text] : refused)
@@ -568,6 +587,8 @@ TEST (ProcessorState, XmlShapesOutsideOurOwnChangeNothing)
         { "references in values", head + R"(<PARAMETERS><PARAM id="m&#105;x" value="&#x33;3.0" note="&lt;&AMP;&gt;&quot;&apos;"/></PARAMETERS>)" },
         { "character data", head + R"(<PARAMETERS><![CDATA[<PARAM id="mix" value="1"/>]]><PARAM id="mix" value="33.0"/></PARAMETERS>)" },
         { "no declaration", R"(<PARAMETERS><PARAM id="mix" value="33.0"></PARAM></PARAMETERS>)" },
+        { "as many attribute names as allowed", withNames (SavedStateText::maxDistinctNames, true) },
+        { "as many element names as allowed", withNames (SavedStateText::maxDistinctNames, false) },
     };
 
     for (const auto& [what, text] : accepted)
@@ -679,7 +700,8 @@ TEST (ProcessorState, AValueGivenTwiceUnderTwoNamesChangesNothing)
 }
 
 // Each shape that makes JUCE's parser slow as the text grows, filling the longest text a
-// state may have: read at that length, refused one byte beyond it.
+// state may have: read at that length (unless its names are too many), refused one byte
+// beyond it.
 TEST (ProcessorState, TextsUpToTheLengthCapAreReadAndLongerOnesChangeNothing)
 {
     const auto cap = (size_t) SavedStateText::maxTextBytes;
@@ -689,6 +711,12 @@ TEST (ProcessorState, TextsUpToTheLengthCapAreReadAndLongerOnesChangeNothing)
         const auto longest = shape.filledTo (cap);
         ASSERT_EQ (longest.size(), cap) << shape.what;
         const auto data = blobOf (longest);
+
+        if (! shape.readAtLengthCap)
+        {
+            EXPECT_TRUE (changesNothingThenValidStateRestores (data)) << shape.what;
+            continue;
+        }
 
         OVKestraneAudioProcessor processor;
         setValue (processor, mixId, 77.0f);
