@@ -1,3 +1,4 @@
+#include "AAX_CChunkSizesByThread.h"
 #include "AAX_Errors.h"
 #include "AAX_IACFEffectGUI.h"
 #include "AAX_Init.h"
@@ -652,6 +653,50 @@ TEST_F (EffectBase, AThreadThatGetsAnEndedThreadsIDHasAskedNothing)
 
         if (fetcherID != askerID)
             std::cout << c.what << ": the system gave the fetching thread a new id\n";
+    }
+}
+
+TEST_F (EffectBase, TheSizesOfAsManyThreadsAsTheRecordHoldsAreKeptAndTheOldestGoesFirst)
+{
+    auto* text = new TextParameter ("name", "");
+    effect->add (text);
+    effect->add (makeFloatParameter ("gain", 0.5f));
+
+    const std::string shortText = "short", longText = "a text long enough to need a larger chunk";
+    constexpr auto recordHolds = (int) AAX_CChunkSizesByThread::cMaxThreads;
+
+    struct Case
+    {
+        const char* what;
+        int numOtherAskers;
+        bool forgotten;
+    };
+
+    // The main thread asks the size of the long text; then short-lived threads, one after
+    // the other, ask the size of the short one. The main thread fetches the short text
+    // with a record of that last size: while its own size is kept, it compares with that
+    // and is refused; once forgotten, it compares as a thread that asked nothing.
+    const std::vector<Case> cases { { "the record is full with the main thread in it", recordHolds - 1, false },
+                                    { "one more thread asked", recordHolds, true },
+                                    { "many more short-lived threads asked", 20 * recordHolds, true } };
+
+    for (const auto& c : cases)
+    {
+        text->text = longText;
+        uint32_t longSize = 0;
+        ASSERT_EQ (host().GetChunkSize (controlsChunkID, &longSize), 0);
+
+        text->text = shortText;
+        uint32_t shortSize = 0;
+
+        for (int t = 0; t < c.numOtherAskers; ++t)
+            std::thread ([&] { EXPECT_EQ (host().GetChunkSize (controlsChunkID, &shortSize), 0); }).join();
+
+        ASSERT_LT (shortSize, longSize);
+        GuardedChunkRecord record (shortSize, controlsChunkID);
+        const auto before = record.contents();
+        const auto result = host().GetChunk (controlsChunkID, record.chunk());
+        expectFetched (record, before, result, shortSize, c.forgotten, c.what);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AAX_CChunkDataParser.h"
+#include "AAX_CChunkSizesByThread.h"
 #include "AAX_CParameter.h"
 #include "AAX_CString.h"
 #include "AAX_CPacketDispatcher.h"
@@ -129,10 +130,6 @@ private:
     // BuildChunkData with its traces and assertion reports kept, to be sent once the chunk lock is released.
     void BuildChunkData (AAX_CDeferredHostReports& reports) const;
 
-    // The size that this thread's last GetChunkSize reported; for a thread that asked
-    // none, the size the last GetChunkSize on any thread reported (0 before any).
-    int32_t ChunkSizeReportedToThisThread() const;
-
     // The values one SetChunk sets, each as the set request it makes of its parameter.
     struct Restore
     {
@@ -155,15 +152,8 @@ private:
     mutable std::recursive_mutex mChunkMutex;
 
     // A host that asks for the size on a thread sizes its chunk record from that answer
-    // when it fetches on the same thread. Keyed by a number that no other thread is ever
-    // given (the system reuses an ended thread's id); an entry goes once its thread has ended.
-    struct SizeReportedToThread
-    {
-        std::weak_ptr<const void> mThreadAlive;
-        int32_t mSize;
-    };
-
-    mutable std::map<uint64_t, SizeReportedToThread> mChunkSizeByThread;
+    // when it fetches on the same thread.
+    mutable AAX_CChunkSizesByThread mChunkSizesByThread;
 
     // Restores run their set requests without the chunk lock, so two may overlap, on two
     // threads or nested in one set request. The newest one decides every value: an older

@@ -6,11 +6,9 @@
 #include "AAX_CDeferredHostReports.h"
 #include "AAX_Errors.h"
 
-#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <functional>
-#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -91,21 +89,6 @@ namespace
         }
 
         return true;
-    }
-
-    // The calling thread as the chunk sizes know it: a number given to no other thread,
-    // and an object that lives exactly as long as the thread.
-    struct ThreadLifetime
-    {
-        uint64_t number;
-        std::shared_ptr<const void> alive;
-    };
-
-    const ThreadLifetime& thisThread()
-    {
-        static std::atomic<uint64_t> numThreadsSeen { 0 };
-        thread_local const ThreadLifetime lifetime { ++numThreadsSeen, std::make_shared<const char> (0) };
-        return lifetime;
     }
 
     // What restoring the parameter from the loaded chunk asks of it, or nothing when the
@@ -196,12 +179,7 @@ AAX_Result AAX_CEffectParameters::GetChunkSize (AAX_CTypeID iChunkID, uint32_t* 
 
     BuildChunkData (reports);
     mChunkSize = mChunkParser.GetChunkDataSize();
-
-    for (auto entry = mChunkSizeByThread.begin(); entry != mChunkSizeByThread.end();)
-        entry = entry->second.mThreadAlive.expired() ? mChunkSizeByThread.erase (entry) : std::next (entry);
-
-    const auto& thread = thisThread();
-    mChunkSizeByThread[thread.number] = { thread.alive, mChunkSize };
+    mChunkSizesByThread.Remember (mChunkSize);
 
     if (mChunkSize < 0)
         return AAX_ERROR_INCORRECT_CHUNK_SIZE;
@@ -225,7 +203,7 @@ AAX_Result AAX_CEffectParameters::GetChunk (AAX_CTypeID iChunkID, AAX_SPlugInChu
 
     // The host sized its record from a size request: this thread's last one, or, when this
     // thread asked none, the last one on any thread. Any other size could overrun it.
-    const auto reportedSize = ChunkSizeReportedToThisThread();
+    const auto reportedSize = mChunkSizesByThread.ReportedToThisThread (mChunkSize);
 
     if (mChunkParser.GetChunkDataSize() != reportedSize || reportedSize == 0)
         return AAX_ERROR_INCORRECT_CHUNK_SIZE;
@@ -343,12 +321,6 @@ AAX_Result AAX_CEffectParameters::CompareActiveChunk (const AAX_SPlugInChunk* iC
         *oIsEqual = 1;
 
     return AAX_SUCCESS;
-}
-
-int32_t AAX_CEffectParameters::ChunkSizeReportedToThisThread() const
-{
-    const auto found = mChunkSizeByThread.find (thisThread().number);
-    return found != mChunkSizeByThread.end() ? found->second.mSize : mChunkSize;
 }
 
 const std::function<void()>* AAX_CEffectParameters::Restore::SetValueOf (const AAX_IParameter* parameter) const
