@@ -6,6 +6,7 @@
 #include "AAX_CDeferredHostReports.h"
 #include "AAX_Errors.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -225,7 +226,7 @@ AAX_Result AAX_CEffectParameters::SetChunk (AAX_CTypeID iChunkID, const AAX_SPlu
 
     // The values are read from the chunk under the lock, and set after it has been
     // released: each one becomes a set request to the host.
-    std::shared_ptr<const Restore> restore;
+    std::shared_ptr<const AAX_CChunkRestore> restore;
 
     {
         AAX_CDeferredHostReports reports;
@@ -239,30 +240,47 @@ AAX_Result AAX_CEffectParameters::SetChunk (AAX_CTypeID iChunkID, const AAX_SPlu
              result != AAX_SUCCESS)
             return result;
 
-        Restore values;
+        std::vector<std::pair<const AAX_IParameter*, AAX_CChunkRestore::SetValue>> values;
+        values.reserve ((size_t) std::max (numParameters, 0));
 
         for (int32_t index = 0; index < numParameters; ++index)
         {
             auto* parameter = mParameterManager.GetParameter (index);
+            values.emplace_back (parameter, nullptr);
 
-            if (parameter == nullptr || isFiltered (mFilteredParameterIDs, *parameter))
-                continue;
-
-            if (auto setValue = restoreFromChunk (mChunkParser, *parameter))
-                values.mSetValues.emplace_back (parameter, std::move (setValue));
+            if (parameter != nullptr && ! isFiltered (mFilteredParameterIDs, *parameter))
+                values.back().second = restoreFromChunk (mChunkParser, *parameter);
         }
 
-        restore = std::make_shared<const Restore> (std::move (values));
+        restore = std::make_shared<const AAX_CChunkRestore> (std::move (values), mNewestRestore.get());
         mNewestRestore = restore;
+        ++mNumRestoresUnderWay;
     }
 
-    for (const auto& [parameter, setValue] : restore->mSetValues)
+    struct EndOfRestore
     {
-        setValue();
+        AAX_CEffectParameters& effect;
+
+        ~EndOfRestore()
+        {
+            const std::lock_guard<std::recursive_mutex> lock (effect.mChunkMutex);
+            effect.RestoreEnded();
+        }
+    } endOfRestore { *this };
+
+    for (size_t index = 0; index < restore->NumParameters(); ++index)
+    {
+        const auto* setValue = restore->SetValueAt (index);
+
+        if (setValue == nullptr)
+            continue;
+
+        (*setValue)();
 
         // A restore that began while this set request was under way decides this
         // parameter and all the others: the parameter gets its value (again, while still
-        // newer ones begin), and the rest is left to it.
+        // newer ones begin), and the rest is left to it. It holds a value for every
+        // parameter this one sets, its own or taken over from this one.
         auto newest = NewestRestore();
 
         if (newest == restore)
@@ -270,7 +288,7 @@ AAX_Result AAX_CEffectParameters::SetChunk (AAX_CTypeID iChunkID, const AAX_SPlu
 
         for (auto handedTo = restore; newest != handedTo; newest = NewestRestore())
         {
-            const auto* newestSetValue = newest->SetValueOf (parameter);
+            const auto* newestSetValue = newest->SetValueOf (index, restore->ParameterAt (index));
 
             if (newestSetValue == nullptr)
                 break;
@@ -323,19 +341,18 @@ AAX_Result AAX_CEffectParameters::CompareActiveChunk (const AAX_SPlugInChunk* iC
     return AAX_SUCCESS;
 }
 
-const std::function<void()>* AAX_CEffectParameters::Restore::SetValueOf (const AAX_IParameter* parameter) const
-{
-    for (const auto& [restored, setValue] : mSetValues)
-        if (restored == parameter)
-            return &setValue;
-
-    return nullptr;
-}
-
-std::shared_ptr<const AAX_CEffectParameters::Restore> AAX_CEffectParameters::NewestRestore() const
+std::shared_ptr<const AAX_CChunkRestore> AAX_CEffectParameters::NewestRestore() const
 {
     const std::lock_guard<std::recursive_mutex> lock (mChunkMutex);
     return mNewestRestore;
+}
+
+void AAX_CEffectParameters::RestoreEnded()
+{
+    // With no restore under way the parameters hold what the restores gave them; the
+    // next restore takes over nothing.
+    if (--mNumRestoresUnderWay == 0)
+        mNewestRestore.reset();
 }
 
 void AAX_CEffectParameters::BuildChunkData() const
