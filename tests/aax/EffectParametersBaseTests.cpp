@@ -1,3 +1,4 @@
+#include "AAX_CChunkDataParser.h"
 #include "AAX_CChunkSizesByThread.h"
 #include "AAX_Errors.h"
 #include "AAX_IACFEffectGUI.h"
@@ -928,6 +929,20 @@ TEST (EffectBaseLifecycle, ASetRequestTheHostThrowsOnIsStillReleased)
     EXPECT_EQ (other.get(), 0);
 
     automation->onSetValueRequest = [&e] (const std::string& id, double value) { e.UpdateParameterNormalizedValue (id.c_str(), value, AAX_EUpdateSource (0)); };
+
+    // The restore that threw is over: a chunk with an entry for "b" only leaves "a" as it is.
+    AAX_CChunkDataParser writer;
+    writer.AddDouble ("b", 0.875);
+    auto onlyB = makeChunkRecord ((uint32_t) writer.GetChunkDataSize(), controlsChunkID);
+    ASSERT_EQ (writer.GetChunkData (asChunk (onlyB)), 0);
+    double aBefore = -1.0, a = -1.0, b = -1.0;
+    EXPECT_EQ (e.GetParameterNormalizedValue ("a", &aBefore), 0);
+    EXPECT_EQ (e.SetChunk (controlsChunkID, asChunk (onlyB)), 0);
+    EXPECT_EQ (e.GetParameterNormalizedValue ("a", &a), 0);
+    EXPECT_EQ (e.GetParameterNormalizedValue ("b", &b), 0);
+    EXPECT_EQ (a, aBefore);
+    EXPECT_FLOAT_EQ ((float) b, 0.875f);
+
     EXPECT_EQ (e.SetChunk (controlsChunkID, asChunk (saved)), 0);
     AAX_CBoolean equal = 0;
     EXPECT_EQ (e.CompareActiveChunk (asChunk (saved), &equal), 0);
