@@ -361,7 +361,7 @@ namespace
     struct RestoresOnOneThread
     {
         std::vector<DrawnChunk*> chunks;
-        std::vector<int> nestAt;   // chunks[k] begins inside the nestAt[k]-th set request on the thread (k > 0)
+        std::vector<int> nestAt;   // chunks[k], k > 0, begins inside the nestAt[k]-th set request on the thread
         size_t numBegun = 0;
         int numRequests = 0;
         std::vector<AAX_Result> results;
@@ -427,7 +427,7 @@ TEST_F (ConcurrentChunks, OverlappingRestoresEndAsOneAfterAnotherInTheOrderTheyB
             for (const auto index : chains[t])
             {
                 threads[t].chunks.push_back (&chunks[(size_t) index]);
-                threads[t].nestAt.push_back ((threads[t].nestAt.empty() ? 0 : threads[t].nestAt.back()) + 1 + (int) (random() % 3));
+                threads[t].nestAt.push_back (threads[t].nestAt.empty() ? 0 : threads[t].nestAt.back() + 1 + (int) (random() % 3));
             }
         }
 
