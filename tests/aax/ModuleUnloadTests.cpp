@@ -23,19 +23,23 @@ namespace
     constexpr AAX_CTypeID processorChunkID = 0x6A756365;   // 'juce'
     constexpr AAX_CProcPtrID createEffectProcID = 0;
 
-    // Whether a file of the process's memory map is the file at this path.
-    bool isMapped (const std::string& path)
+    // Whether the process's memory map holds the code of the file at this path: a mapping
+    // that may execute. The sanitizers' symbolizer may keep parts of a file mapped to read
+    // its debug information, but never as code; the loader maps a module's code executable.
+    bool codeIsMapped (const std::string& path)
     {
         char resolved[PATH_MAX];
 
         if (realpath (path.c_str(), resolved) == nullptr)
             return false;
 
+        const std::string file (resolved);
         std::ifstream maps ("/proc/self/maps");
-        std::string line;
+        std::string address, permissions, rest;
 
-        while (std::getline (maps, line))
-            if (line.size() >= std::string (resolved).size() && line.compare (line.size() - std::string (resolved).size(), std::string::npos, resolved) == 0)
+        while (maps >> address >> permissions && std::getline (maps, rest))
+            if (permissions.find ('x') != std::string::npos && rest.size() >= file.size()
+                 && rest.compare (rest.size() - file.size(), std::string::npos, file) == 0)
                 return true;
 
         return false;
@@ -61,7 +65,7 @@ namespace
     }
 
     // Loads the module, uses its chunks on the given number of host threads besides this
-    // one, stops and closes it; then whether it is still mapped.
+    // one, stops and closes it; then whether its code is still mapped.
     ::testing::AssertionResult unmapsAfterChunkCallsOn (int numOtherThreads)
     {
         {
@@ -71,8 +75,8 @@ namespace
             if (! module.isLoaded())
                 return ::testing::AssertionFailure() << module.getError();
 
-            if (! isMapped (KESTRANE_AAX_MODULE))
-                return ::testing::AssertionFailure() << "the open module is not found in /proc/self/maps";
+            if (! codeIsMapped (KESTRANE_AAX_MODULE))
+                return ::testing::AssertionFailure() << "the open module's code is not found in /proc/self/maps";
 
             EXPECT_EQ (module.startup (host.unknown()), 0);
             IACFPluginDefinition* definition = nullptr;
@@ -111,8 +115,8 @@ namespace
         if (::testing::Test::HasFailure())
             return ::testing::AssertionFailure() << "the module was not used as planned";
 
-        if (isMapped (KESTRANE_AAX_MODULE))
-            return ::testing::AssertionFailure() << "the module is still mapped after dlclose";
+        if (codeIsMapped (KESTRANE_AAX_MODULE))
+            return ::testing::AssertionFailure() << "the module's code is still mapped after dlclose";
 
         return ::testing::AssertionSuccess();
     }
