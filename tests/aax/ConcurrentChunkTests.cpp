@@ -1,11 +1,14 @@
 // The controls chunk operations driven against each other from two host threads, and
 // restores nested inside a set request, with hosts that apply set requests at once or
-// queue them. After each pairing the effect must hold one consistent state.
+// queue them. After each pairing the effect must hold one consistent state; restores that
+// overlap must end as they would one after the other.
 
 #include "AAX_Errors.h"
 #include "AAX_Init.h"
 #include "FakeHost.h"
 #include "GuardedChunkRecord.h"
+#include "HostParameterModel.h"
+#include "SerialRestoreModel.h"
 #include "TestEffect.h"
 
 #include <gtest/gtest.h>
@@ -14,11 +17,11 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <deque>
 #include <functional>
 #include <future>
 #include <map>
-#include <mutex>
+#include <random>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -45,61 +48,6 @@ namespace
 
         return values;
     }
-
-    enum class SetRequests { appliedAtOnce, queued };
-
-    /*  A host's parameter model: it keeps the last set request that arrived for each
-        parameter, and applies set requests to the effect at once (inside the request) or
-        queues them for its main thread. Its own lock is held while it applies a value, as
-        a host's model lock is, but never while it calls a chunk operation.
-    */
-    class HostModel
-    {
-    public:
-        HostModel (AAX_IACFEffectParameters_V4& e, SetRequests s) : effect (e), setRequests (s) {}
-
-        void setRequestArrived (const std::string& id, double value)
-        {
-            const std::lock_guard<std::mutex> lock (mutex);
-            lastSetRequest[id] = value;
-
-            if (setRequests == SetRequests::queued)
-                queue.push_back ({ id, value });
-            else
-                effect.UpdateParameterNormalizedValue (id.c_str(), value, AAX_EUpdateSource (0));
-        }
-
-        // The host's own change, such as automation playback.
-        void update (const std::string& id, double value)
-        {
-            const std::lock_guard<std::mutex> lock (mutex);
-            EXPECT_EQ (effect.UpdateParameterNormalizedValue (id.c_str(), value, AAX_EUpdateSource (0)), 0) << id;
-        }
-
-        // The main thread: applies the queued requests in order of arrival.
-        void applyQueued()
-        {
-            const std::lock_guard<std::mutex> lock (mutex);
-
-            for (const auto& [id, value] : queue)
-                EXPECT_EQ (effect.UpdateParameterNormalizedValue (id.c_str(), value, AAX_EUpdateSource (0)), 0) << id;
-
-            queue.clear();
-        }
-
-        std::map<std::string, double> lastSetRequests()
-        {
-            const std::lock_guard<std::mutex> lock (mutex);
-            return lastSetRequest;
-        }
-
-    private:
-        AAX_IACFEffectParameters_V4& effect;
-        const SetRequests setRequests;
-        std::mutex mutex;
-        std::map<std::string, double> lastSetRequest;
-        std::deque<std::pair<std::string, double>> queue;
-    };
 
     class ConcurrentChunks : public ::testing::Test
     {
@@ -206,38 +154,41 @@ namespace
             return text;
         }
 
-        // Runs both on threads of their own, started together.
-        static void runTogether (const std::function<void()>& first, const std::function<void()>& second)
+        // Runs each on a thread of its own, started together.
+        static void runTogether (const std::vector<std::function<void()>>& work)
         {
-            std::atomic<int> ready { 0 };
-            const auto startTogether = [&ready] (const std::function<void()>& work)
+            std::atomic<size_t> ready { 0 };
+            std::vector<std::future<void>> threads;
+
+            for (const auto& w : work)
             {
-                return [&ready, &work]
+                threads.push_back (std::async (std::launch::async, [&ready, &w, numThreads = work.size()]
                 {
                     ++ready;
 
-                    while (ready.load() < 2)
+                    while (ready.load() < numThreads)
                         std::this_thread::yield();
 
-                    work();
-                };
-            };
+                    w();
+                }));
+            }
 
-            auto a = std::async (std::launch::async, startTogether (first));
-            auto b = std::async (std::launch::async, startTogether (second));
             const auto deadline = std::chrono::steady_clock::now() + waitLimit;
 
-            if (a.wait_until (deadline) != std::future_status::ready || b.wait_until (deadline) != std::future_status::ready)
+            for (auto& thread : threads)
             {
-                ADD_FAILURE() << "a chunk operation did not end in time";
-                std::abort();
+                if (thread.wait_until (deadline) != std::future_status::ready)
+                {
+                    ADD_FAILURE() << "a chunk operation did not end in time";
+                    std::abort();
+                }
             }
         }
 
         FakeHost host;
         TestEffect* effect = nullptr;
         FakeAutomationDelegate* automation = nullptr;
-        std::unique_ptr<HostModel> model;
+        std::unique_ptr<HostParameterModel> model;
         std::vector<char> chunkA, chunkB;
     };
 }
@@ -296,7 +247,7 @@ TEST_F (ConcurrentChunks, PairingsOnTwoHostThreadsLeaveOneWholeState)
     for (const auto setRequests : { SetRequests::appliedAtOnce, SetRequests::queued })
     {
         const auto hostName = setRequests == SetRequests::queued ? "queued" : "applied at once";
-        model = std::make_unique<HostModel> (e(), setRequests);
+        model = std::make_unique<HostParameterModel> (e(), setRequests);
         automation->onSetValueRequest = [this] (const std::string& id, double value) { model->setRequestArrived (id, value); };
 
         for (const auto& pairing : pairings)
@@ -308,7 +259,7 @@ TEST_F (ConcurrentChunks, PairingsOnTwoHostThreadsLeaveOneWholeState)
                 for (int i = 0; i < numParameters; ++i)
                     model->update (parameterID (i), pairing.start[(size_t) i]);
 
-                runTogether (pairing.first, pairing.second);
+                runTogether ({ pairing.first, pairing.second });
                 model->applyQueued();
 
                 // A UI set or a host update may win any one parameter over the restore.
@@ -372,7 +323,7 @@ TEST_F (ConcurrentChunks, ARestoreNestedInASetRequestWinsWhole)
 
     for (const auto& c : cases)
     {
-        model = std::make_unique<HostModel> (e(), c.setRequests);
+        model = std::make_unique<HostParameterModel> (e(), c.setRequests);
         bool nested = false;
 
         automation->onSetValueRequest = [&] (const std::string& id, double value)
@@ -399,4 +350,185 @@ TEST_F (ConcurrentChunks, ARestoreNestedInASetRequestWinsWhole)
         EXPECT_TRUE (activeChunkEquals (chunkB)) << c.what;
         EXPECT_FALSE (activeChunkEquals (chunkA)) << c.what;
     }
+}
+
+namespace
+{
+    /*  Restores that one host thread begins in this order: the first one itself, each
+        further one inside a set request that arrives on the thread, or after the ones
+        before it have returned when no more requests come.
+    */
+    struct RestoresOnOneThread
+    {
+        std::vector<DrawnChunk*> chunks;
+        std::vector<int> nestAt;   // chunks[k], k > 0, begins inside the nestAt[k]-th set request on the thread
+        size_t numBegun = 0;
+        int numRequests = 0;
+        std::vector<AAX_Result> results;
+
+        void run (AAX_IACFEffectParameters_V4& effect)
+        {
+            running = this;
+
+            while (numBegun < chunks.size())
+                beginNext (effect);
+
+            running = nullptr;
+        }
+
+        // Called for each set request that arrives on the thread.
+        bool nestsInThisRequest()
+        {
+            return numBegun < chunks.size() && ++numRequests == nestAt[numBegun];
+        }
+
+        void beginNext (AAX_IACFEffectParameters_V4& effect)
+        {
+            auto* chunk = chunks[numBegun++];
+            results.push_back (effect.SetChunk (controlsChunkID, asChunk (chunk->record)));
+        }
+
+        static thread_local RestoresOnOneThread* running;
+    };
+
+    thread_local RestoresOnOneThread* RestoresOnOneThread::running = nullptr;
+}
+
+TEST_F (ConcurrentChunks, OverlappingRestoresEndAsOneAfterAnotherInTheOrderTheyBegan)
+{
+    // Restores indexed in the order each thread begins them: one chain per thread.
+    const std::vector<std::vector<std::vector<int>>> shapes { { { 0 }, { 1 } }, { { 0 }, { 1 }, { 2 } }, { { 0, 1 } },
+                                                              { { 0, 1, 2 } }, { { 0, 1 }, { 2 } } };
+    const auto start = stateValues (0.1);
+    constexpr unsigned seed = 20;
+    constexpr int rounds = 400;
+    std::mt19937 random (seed);
+    int failedRounds = 0;
+
+    for (int round = 0; round < rounds; ++round)
+    {
+        const auto setRequests = random() % 2 == 0 ? SetRequests::appliedAtOnce : SetRequests::queued;
+        const bool applyBeforeNesting = random() % 2 == 0;
+        const auto& chains = shapes[random() % shapes.size()];
+        size_t numRestores = 0;
+
+        for (const auto& chain : chains)
+            numRestores += chain.size();
+
+        std::vector<DrawnChunk> chunks;
+
+        for (size_t i = 0; i < numRestores; ++i)
+            chunks.push_back (drawChunk (random, numParameters, 0.2 + 0.2 * (double) i, parameterID));
+
+        std::vector<RestoresOnOneThread> threads (chains.size());
+
+        for (size_t t = 0; t < chains.size(); ++t)
+        {
+            for (const auto index : chains[t])
+            {
+                threads[t].chunks.push_back (&chunks[(size_t) index]);
+                threads[t].nestAt.push_back (threads[t].nestAt.empty() ? 0 : threads[t].nestAt.back() + 1 + (int) (random() % 3));
+            }
+        }
+
+        std::ostringstream what;
+        what << "round " << round << " of seed " << seed << ", set requests " << (setRequests == SetRequests::queued ? "queued" : "applied at once")
+             << (applyBeforeNesting ? ", applied before nesting" : ", nested before applying") << "; restores by thread:";
+
+        for (const auto& thread : threads)
+        {
+            what << " [";
+
+            for (size_t k = 0; k < thread.chunks.size(); ++k)
+                what << (k > 0 ? ", in request " + std::to_string (thread.nestAt[k]) + ": " : "") << DrawnChunk::nameOf (thread.chunks[k]->kind)
+                     << " " << (thread.chunks[k] - chunks.data());
+
+            what << "]";
+        }
+
+        model = std::make_unique<HostParameterModel> (e(), setRequests);
+
+        for (int i = 0; i < numParameters; ++i)
+            model->update (parameterID (i), start[(size_t) i]);
+
+        model->forgetSetRequests();
+
+        automation->onSetValueRequest = [this, applyBeforeNesting] (const std::string& id, double value)
+        {
+            auto* thread = RestoresOnOneThread::running;
+            const bool nestHere = thread != nullptr && thread->nestsInThisRequest();
+
+            if (! nestHere || applyBeforeNesting)
+                model->setRequestArrived (id, value);
+
+            if (nestHere)
+                thread->beginNext (e());
+
+            if (nestHere && ! applyBeforeNesting)
+                model->setRequestArrived (id, value);
+        };
+
+        std::vector<std::function<void()>> work;
+
+        for (auto& thread : threads)
+            work.push_back ([this, &thread] { thread.run (e()); });
+
+        runTogether (work);
+        model->applyQueued();
+        automation->onSetValueRequest = nullptr;
+
+        for (const auto& thread : threads)
+            for (const auto result : thread.results)
+                EXPECT_EQ (result, 0) << what.str();
+
+        // The end state and the host's last requests, as in one order the calls could have begun in.
+        const auto values = currentValues();
+        const auto requests = model->lastSetRequests();
+        std::vector<double> expected;
+        bool asOneOrder = false;
+
+        for (const auto& order : ordersKeeping (chains))
+        {
+            std::vector<const DrawnChunk*> chunksInOrder;
+
+            for (const auto index : order)
+                chunksInOrder.push_back (&chunks[(size_t) index]);
+
+            expected = restoredOneAfterAnother (start, chunksInOrder);
+            asOneOrder = true;
+
+            for (int i = 0; i < numParameters && asOneOrder; ++i)
+            {
+                const bool restored = std::any_of (chunks.begin(), chunks.end(), [i] (const DrawnChunk& c) { return c.valueFor (i).has_value(); });
+                const auto request = requests.find (parameterID (i));
+                asOneOrder = std::abs (values[(size_t) i] - expected[(size_t) i]) < 1.0e-6
+                              && (restored ? request != requests.end() && std::abs (request->second - expected[(size_t) i]) < 1.0e-6
+                                           : request == requests.end());
+            }
+
+            if (asOneOrder)
+                break;
+        }
+
+        if (! asOneOrder)
+        {
+            if (++failedRounds <= 3)
+                ADD_FAILURE() << what.str() << ": the parameters hold " << describe (values);
+
+            continue;
+        }
+
+        std::map<int, double> expectedEntries;
+
+        for (int i = 0; i < numParameters; ++i)
+            expectedEntries[i] = expected[(size_t) i];
+
+        auto expectedChunk = writeChunk (expectedEntries, parameterID);
+        EXPECT_TRUE (activeChunkEquals (expectedChunk)) << what.str();
+
+        for (auto& chunk : chunks)
+            EXPECT_EQ (activeChunkEquals (chunk.record), chunk.comparesEqualWith (expected)) << what.str() << ": chunk " << (&chunk - chunks.data());
+    }
+
+    EXPECT_EQ (failedRounds, 0) << "rounds of " << rounds << " that ended in no order the restores could have run in";
 }

@@ -1,3 +1,5 @@
+#include "AAX_CChunkDataParser.h"
+#include "AAX_CChunkSizesByThread.h"
 #include "AAX_Errors.h"
 #include "AAX_IACFEffectGUI.h"
 #include "AAX_Init.h"
@@ -655,6 +657,50 @@ TEST_F (EffectBase, AThreadThatGetsAnEndedThreadsIDHasAskedNothing)
     }
 }
 
+TEST_F (EffectBase, TheSizesOfAsManyThreadsAsTheRecordHoldsAreKeptAndTheOldestGoesFirst)
+{
+    auto* text = new TextParameter ("name", "");
+    effect->add (text);
+    effect->add (makeFloatParameter ("gain", 0.5f));
+
+    const std::string shortText = "short", longText = "a text long enough to need a larger chunk";
+    constexpr auto recordHolds = (int) AAX_CChunkSizesByThread::cMaxThreads;
+
+    struct Case
+    {
+        const char* what;
+        int numOtherAskers;
+        bool forgotten;
+    };
+
+    // The main thread asks the size of the long text; then short-lived threads, one after
+    // the other, ask the size of the short one. The main thread fetches the short text
+    // with a record of that last size: while its own size is kept, it compares with that
+    // and is refused; once forgotten, it compares as a thread that asked nothing.
+    const std::vector<Case> cases { { "the record is full with the main thread in it", recordHolds - 1, false },
+                                    { "one more thread asked", recordHolds, true },
+                                    { "many more short-lived threads asked", 20 * recordHolds, true } };
+
+    for (const auto& c : cases)
+    {
+        text->text = longText;
+        uint32_t longSize = 0;
+        ASSERT_EQ (host().GetChunkSize (controlsChunkID, &longSize), 0);
+
+        text->text = shortText;
+        uint32_t shortSize = 0;
+
+        for (int t = 0; t < c.numOtherAskers; ++t)
+            std::thread ([&] { EXPECT_EQ (host().GetChunkSize (controlsChunkID, &shortSize), 0); }).join();
+
+        ASSERT_LT (shortSize, longSize);
+        GuardedChunkRecord record (shortSize, controlsChunkID);
+        const auto before = record.contents();
+        const auto result = host().GetChunk (controlsChunkID, record.chunk());
+        expectFetched (record, before, result, shortSize, c.forgotten, c.what);
+    }
+}
+
 namespace
 {
     // An effect that tells the wrong parameter count: one more than its table holds, or a failure.
@@ -883,6 +929,20 @@ TEST (EffectBaseLifecycle, ASetRequestTheHostThrowsOnIsStillReleased)
     EXPECT_EQ (other.get(), 0);
 
     automation->onSetValueRequest = [&e] (const std::string& id, double value) { e.UpdateParameterNormalizedValue (id.c_str(), value, AAX_EUpdateSource (0)); };
+
+    // The restore that threw is over: a chunk with an entry for "b" only leaves "a" as it is.
+    AAX_CChunkDataParser writer;
+    writer.AddDouble ("b", 0.875);
+    auto onlyB = makeChunkRecord ((uint32_t) writer.GetChunkDataSize(), controlsChunkID);
+    ASSERT_EQ (writer.GetChunkData (asChunk (onlyB)), 0);
+    double aBefore = -1.0, a = -1.0, b = -1.0;
+    EXPECT_EQ (e.GetParameterNormalizedValue ("a", &aBefore), 0);
+    EXPECT_EQ (e.SetChunk (controlsChunkID, asChunk (onlyB)), 0);
+    EXPECT_EQ (e.GetParameterNormalizedValue ("a", &a), 0);
+    EXPECT_EQ (e.GetParameterNormalizedValue ("b", &b), 0);
+    EXPECT_EQ (a, aBefore);
+    EXPECT_FLOAT_EQ ((float) b, 0.875f);
+
     EXPECT_EQ (e.SetChunk (controlsChunkID, asChunk (saved)), 0);
     AAX_CBoolean equal = 0;
     EXPECT_EQ (e.CompareActiveChunk (asChunk (saved), &equal), 0);

@@ -11,6 +11,7 @@
 #include "FakeViewContainer.h"
 #include "GuardedChunkRecord.h"
 #include "HostMainThreadQueue.h"
+#include "HostParameterModel.h"
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
@@ -262,6 +263,80 @@ namespace
             }
 
             return ::testing::AssertionSuccess();
+        }
+
+        // Every chunked parameter at base + 0.01 * its index; the values the parameters then
+        // hold, and the controls chunk of that state.
+        static std::vector<char> saveWithAll (HostedEffect& hosted, double base, std::vector<double>& values)
+        {
+            for (size_t i = 0; i < 15; ++i)
+                EXPECT_EQ (hosted->UpdateParameterNormalizedValue (parameterIDs[i].c_str(), base + 0.01 * (double) i, AAX_EUpdateSource (0)), 0);
+
+            for (size_t i = 0; i < 15; ++i)
+                values.push_back (hosted.value (parameterIDs[i]));
+
+            return hosted.fetchChunk (controlsChunkID);
+        }
+
+        // Whether every chunked parameter holds these values, and the host's last set request
+        // for each stands for the same value. JUCE may repeat a stepped parameter's request
+        // with its own unrounded value, so a request is compared as the value text it stands for.
+        static bool holds (HostedEffect& hosted, HostParameterModel& model, const std::vector<double>& values)
+        {
+            const auto valueText = [&] (const std::string& id, double value)
+            {
+                AAX_CString text;
+                EXPECT_EQ (hosted->GetParameterStringFromValue (id.c_str(), value, &text, 32), 0) << id;
+                return std::string (text.Get());
+            };
+
+            const auto requests = model.lastSetRequests();
+
+            for (size_t i = 0; i < 15; ++i)
+            {
+                const auto request = requests.find (parameterIDs[i]);
+
+                if ((float) hosted.value (parameterIDs[i]) != (float) values[i] || request == requests.end()
+                     || valueText (parameterIDs[i], request->second) != valueText (parameterIDs[i], values[i]))
+                    return false;
+            }
+
+            return true;
+        }
+
+        static bool activeChunkEquals (HostedEffect& hosted, const AAX_SPlugInChunk* chunk)
+        {
+            AAX_CBoolean equal = 7;
+            EXPECT_EQ (hosted->CompareActiveChunk (chunk, &equal), 0);
+            return equal == 1;
+        }
+
+        // Restores both chunks on two host threads started together; both must succeed.
+        static void restoreTogether (HostedEffect& hosted, const AAX_SPlugInChunk* first, const AAX_SPlugInChunk* second)
+        {
+            std::atomic<int> ready { 0 };
+            const auto restore = [&] (const AAX_SPlugInChunk* chunk)
+            {
+                ++ready;
+
+                while (ready.load() < 2)
+                    std::this_thread::yield();
+
+                return hosted->SetChunk (controlsChunkID, chunk);
+            };
+
+            auto a = std::async (std::launch::async, restore, first);
+            auto b = std::async (std::launch::async, restore, second);
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (30);
+
+            if (a.wait_until (deadline) != std::future_status::ready || b.wait_until (deadline) != std::future_status::ready)
+            {
+                ADD_FAILURE() << "a restore did not end in time";
+                std::abort();
+            }
+
+            EXPECT_EQ (a.get(), 0);
+            EXPECT_EQ (b.get(), 0);
         }
 
         static void destroy (HostedEffect& hosted)
@@ -599,116 +674,27 @@ TEST_F (KestraneAAXModule, ControlsChunkOperationsFromSeveralThreadsAtOnce)
 TEST_F (KestraneAAXModule, TwoRestoresAtOnceLeaveOneWholeChunk)
 {
     auto hosted = createEffect();
-
-    // Chunk A holds every parameter at one value, chunk B at another.
-    const auto saveWithAll = [&] (double base, std::vector<double>& values)
-    {
-        for (size_t i = 0; i < 15; ++i)
-            EXPECT_EQ (hosted->UpdateParameterNormalizedValue (parameterIDs[i].c_str(), base + 0.01 * (double) i, AAX_EUpdateSource (0)), 0);
-
-        for (size_t i = 0; i < 15; ++i)
-            values.push_back (hosted.value (parameterIDs[i]));
-
-        return hosted.fetchChunk (controlsChunkID);
-    };
-
     std::vector<double> valuesA, valuesB;
-    auto chunkA = saveWithAll (0.2, valuesA);
-    auto chunkB = saveWithAll (0.7, valuesB);
+    auto chunkA = saveWithAll (hosted, 0.2, valuesA);
+    auto chunkB = saveWithAll (hosted, 0.7, valuesB);
     auto* a = reinterpret_cast<AAX_SPlugInChunk*> (chunkA.data());
     auto* b = reinterpret_cast<AAX_SPlugInChunk*> (chunkB.data());
 
-    // The host keeps the last set request for each parameter, and applies each request
-    // at once or queues it for its main thread.
-    std::mutex modelLock;
-    std::map<std::string, double> lastSetRequest;
-    std::vector<std::pair<std::string, double>> queued;
-    bool queue = false;
-
-    hosted.automation->onSetValueRequest = [&] (const std::string& id, double value)
-    {
-        const std::lock_guard<std::mutex> lock (modelLock);
-        lastSetRequest[id] = value;
-
-        if (queue)
-            queued.emplace_back (id, value);
-        else
-            EXPECT_EQ (hosted->UpdateParameterNormalizedValue (id.c_str(), value, AAX_EUpdateSource (0)), 0) << id;
-    };
-
-    const auto applyQueued = [&]
-    {
-        const std::lock_guard<std::mutex> lock (modelLock);
-
-        for (const auto& [id, value] : queued)
-            EXPECT_EQ (hosted->UpdateParameterNormalizedValue (id.c_str(), value, AAX_EUpdateSource (0)), 0) << id;
-
-        queued.clear();
-    };
-
-    // JUCE may repeat a stepped parameter's request with its own unrounded value, so the
-    // host's last request is compared as the value it stands for.
-    const auto valueText = [&] (const std::string& id, double value)
-    {
-        AAX_CString text;
-        EXPECT_EQ (hosted->GetParameterStringFromValue (id.c_str(), value, &text, 32), 0) << id;
-        return std::string (text.Get());
-    };
-
-    const auto holds = [&] (const std::vector<double>& values)
-    {
-        const std::lock_guard<std::mutex> lock (modelLock);
-
-        for (size_t i = 0; i < 15; ++i)
-            if ((float) hosted.value (parameterIDs[i]) != (float) values[i]
-                 || valueText (parameterIDs[i], lastSetRequest[parameterIDs[i]]) != valueText (parameterIDs[i], values[i]))
-                return false;
-
-        return true;
-    };
-
-    const auto compare = [&] (const AAX_SPlugInChunk* chunk)
-    {
-        AAX_CBoolean equal = 7;
-        EXPECT_EQ (hosted->CompareActiveChunk (chunk, &equal), 0);
-        return equal == 1;
-    };
-
     constexpr int rounds = 150;
 
-    for (const bool queueRequests : { false, true })
+    for (const auto setRequests : { SetRequests::appliedAtOnce, SetRequests::queued })
     {
-        queue = queueRequests;
+        const auto hostName = setRequests == SetRequests::queued ? "queued" : "applied at once";
+        HostParameterModel model (*hosted.effect, setRequests);
+        hosted.automation->onSetValueRequest = [&model] (const std::string& id, double value) { model.setRequestArrived (id, value); };
         int mixedRounds = 0;
 
         for (int round = 0; round < rounds; ++round)
         {
-            std::atomic<int> ready { 0 };
-            const auto restore = [&] (const AAX_SPlugInChunk* chunk)
-            {
-                ++ready;
+            restoreTogether (hosted, a, b);
+            model.applyQueued();
 
-                while (ready.load() < 2)
-                    std::this_thread::yield();
-
-                return hosted->SetChunk (controlsChunkID, chunk);
-            };
-
-            auto first = std::async (std::launch::async, restore, a);
-            auto second = std::async (std::launch::async, restore, b);
-            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (30);
-
-            if (first.wait_until (deadline) != std::future_status::ready || second.wait_until (deadline) != std::future_status::ready)
-            {
-                ADD_FAILURE() << "a restore did not end in time";
-                std::abort();
-            }
-
-            EXPECT_EQ (first.get(), 0);
-            EXPECT_EQ (second.get(), 0);
-            applyQueued();
-
-            const bool heldA = holds (valuesA), heldB = holds (valuesB);
+            const bool heldA = holds (hosted, model, valuesA), heldB = holds (hosted, model, valuesB);
 
             if (! heldA && ! heldB)
             {
@@ -716,21 +702,21 @@ TEST_F (KestraneAAXModule, TwoRestoresAtOnceLeaveOneWholeChunk)
                 continue;
             }
 
-            EXPECT_EQ (compare (a), heldA) << (queue ? "queued" : "applied at once");
-            EXPECT_EQ (compare (b), heldB) << (queue ? "queued" : "applied at once");
+            EXPECT_EQ (activeChunkEquals (hosted, a), heldA) << hostName;
+            EXPECT_EQ (activeChunkEquals (hosted, b), heldB) << hostName;
         }
 
-        EXPECT_EQ (mixedRounds, 0) << (queue ? "queued" : "applied at once") << ": rounds of " << rounds << " that left parameters from both chunks";
+        hosted.automation->onSetValueRequest = nullptr;
+        EXPECT_EQ (mixedRounds, 0) << hostName << ": rounds of " << rounds << " that left parameters from both chunks";
     }
 
     // Nested: the host restores B from inside the first set request of the restore of A.
-    queue = false;
+    HostParameterModel model (*hosted.effect, SetRequests::appliedAtOnce);
     bool nested = false;
-    const auto applyAtOnce = hosted.automation->onSetValueRequest;
 
     hosted.automation->onSetValueRequest = [&] (const std::string& id, double value)
     {
-        applyAtOnce (id, value);
+        model.setRequestArrived (id, value);
 
         if (! std::exchange (nested, true))
             EXPECT_EQ (hosted->SetChunk (controlsChunkID, b), 0);
@@ -739,8 +725,128 @@ TEST_F (KestraneAAXModule, TwoRestoresAtOnceLeaveOneWholeChunk)
     EXPECT_EQ (hosted->SetChunk (controlsChunkID, a), 0);
     hosted.automation->onSetValueRequest = nullptr;
     EXPECT_TRUE (nested);
-    EXPECT_TRUE (holds (valuesB)) << "nested";
-    EXPECT_TRUE (compare (b)) << "nested";
+    EXPECT_TRUE (holds (hosted, model, valuesB)) << "nested";
+    EXPECT_TRUE (activeChunkEquals (hosted, b)) << "nested";
+
+    destroy (hosted);
+}
+
+TEST_F (KestraneAAXModule, APresetWithoutItsLastParametersRestoredWithAFullOneEndsAsOneAfterTheOther)
+{
+    auto hosted = createEffect();
+    std::vector<double> start, full, preset;
+    saveWithAll (hosted, 0.1, start);
+    auto fullRecord = saveWithAll (hosted, 0.2, full);
+    const auto presetSaved = saveWithAll (hosted, 0.7, preset);
+
+    // A preset saved by an older version, which did not have stereoWidth and stereoMix yet.
+    constexpr size_t numInPreset = 13;
+    AAX_CChunkDataParser reader, writer, fullThenPresetWriter;
+    reader.LoadChunk (reinterpret_cast<const AAX_SPlugInChunk*> (presetSaved.data()));
+
+    for (size_t i = 0; i < 15; ++i)
+    {
+        double value = 0.0;
+        EXPECT_TRUE (reader.FindDouble (parameterIDs[i].c_str(), &value)) << parameterIDs[i];
+
+        if (i < numInPreset)
+            writer.AddDouble (parameterIDs[i].c_str(), value);
+
+        fullThenPresetWriter.AddDouble (parameterIDs[i].c_str(), i < numInPreset ? value : full[i]);
+    }
+
+    const auto written = [] (AAX_CChunkDataParser& parser)
+    {
+        std::vector<char> record (sizeof (AAX_SPlugInChunkHeader) + (size_t) parser.GetChunkDataSize() + 4, 0);
+        reinterpret_cast<AAX_SPlugInChunk*> (record.data())->fChunkID = controlsChunkID;
+        EXPECT_EQ (parser.GetChunkData (reinterpret_cast<AAX_SPlugInChunk*> (record.data())), 0);
+        return record;
+    };
+
+    auto presetRecord = written (writer), fullThenPresetRecord = written (fullThenPresetWriter);
+    const auto* fullChunk = reinterpret_cast<const AAX_SPlugInChunk*> (fullRecord.data());
+    const auto* presetChunk = reinterpret_cast<const AAX_SPlugInChunk*> (presetRecord.data());
+    const auto* fullThenPresetChunk = reinterpret_cast<const AAX_SPlugInChunk*> (fullThenPresetRecord.data());
+
+    // Restored one after the other: the full chunk, then the preset over it; or the full
+    // chunk over the preset, whole.
+    auto fullThenPreset = full;
+    std::copy (preset.begin(), preset.begin() + (std::ptrdiff_t) numInPreset, fullThenPreset.begin());
+
+    const auto restart = [&] (HostParameterModel& model)
+    {
+        for (size_t i = 0; i < 15; ++i)
+            model.update (parameterIDs[i], start[i]);
+
+        model.forgetSetRequests();
+    };
+
+    // Nested in the first set request of the other: the outer one began first.
+    struct Nesting
+    {
+        const char* what;
+        const AAX_SPlugInChunk* outer;
+        const AAX_SPlugInChunk* inner;
+        const std::vector<double>& expected;
+        const AAX_SPlugInChunk* expectedChunk;
+    };
+
+    for (const auto& c : { Nesting { "the preset nested in the full chunk's restore", fullChunk, presetChunk, fullThenPreset, fullThenPresetChunk },
+                           Nesting { "the full chunk nested in the preset's restore", presetChunk, fullChunk, full, fullChunk } })
+    {
+        HostParameterModel model (*hosted.effect, SetRequests::appliedAtOnce);
+        restart (model);
+        bool nested = false;
+
+        hosted.automation->onSetValueRequest = [&] (const std::string& id, double value)
+        {
+            model.setRequestArrived (id, value);
+
+            if (! std::exchange (nested, true))
+                EXPECT_EQ (hosted->SetChunk (controlsChunkID, c.inner), 0) << c.what;
+        };
+
+        EXPECT_EQ (hosted->SetChunk (controlsChunkID, c.outer), 0) << c.what;
+        hosted.automation->onSetValueRequest = nullptr;
+        EXPECT_TRUE (nested) << c.what;
+        EXPECT_TRUE (holds (hosted, model, c.expected)) << c.what;
+        EXPECT_TRUE (activeChunkEquals (hosted, c.expectedChunk)) << c.what;
+    }
+
+    // On two host threads: either order.
+    constexpr int rounds = 150;
+
+    for (const auto setRequests : { SetRequests::appliedAtOnce, SetRequests::queued })
+    {
+        const auto hostName = setRequests == SetRequests::queued ? "queued" : "applied at once";
+        HostParameterModel model (*hosted.effect, setRequests);
+        int roundsInNoOrder = 0;
+
+        for (int round = 0; round < rounds; ++round)
+        {
+            restart (model);
+            hosted.automation->onSetValueRequest = [&model] (const std::string& id, double value) { model.setRequestArrived (id, value); };
+            restoreTogether (hosted, fullChunk, presetChunk);
+            model.applyQueued();
+            hosted.automation->onSetValueRequest = nullptr;
+
+            const bool presetLast = holds (hosted, model, fullThenPreset), fullLast = holds (hosted, model, full);
+
+            if (! presetLast && ! fullLast)
+            {
+                if (++roundsInNoOrder == 1)
+                    ADD_FAILURE() << hostName << ": stereoWidth " << hosted.value ("stereoWidth") << ", stereoMix " << hosted.value ("stereoMix");
+
+                continue;
+            }
+
+            EXPECT_EQ (activeChunkEquals (hosted, fullThenPresetChunk), presetLast) << hostName;
+            EXPECT_EQ (activeChunkEquals (hosted, fullChunk), fullLast) << hostName;
+            EXPECT_FALSE (activeChunkEquals (hosted, presetChunk)) << hostName;
+        }
+
+        EXPECT_EQ (roundsInNoOrder, 0) << hostName << ": rounds of " << rounds << " that ended as neither order";
+    }
 
     destroy (hosted);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "AAX_CChunkDataParser.h"
+#include "AAX_CChunkRestore.h"
+#include "AAX_CChunkSizesByThread.h"
 #include "AAX_CParameter.h"
 #include "AAX_CString.h"
 #include "AAX_CPacketDispatcher.h"
@@ -129,20 +131,11 @@ private:
     // BuildChunkData with its traces and assertion reports kept, to be sent once the chunk lock is released.
     void BuildChunkData (AAX_CDeferredHostReports& reports) const;
 
-    // The size that this thread's last GetChunkSize reported; for a thread that asked
-    // none, the size the last GetChunkSize on any thread reported (0 before any).
-    int32_t ChunkSizeReportedToThisThread() const;
-
-    // The values one SetChunk sets, each as the set request it makes of its parameter.
-    struct Restore
-    {
-        std::vector<std::pair<const AAX_IParameter*, std::function<void()>>> mSetValues;
-
-        const std::function<void()>* SetValueOf (const AAX_IParameter* parameter) const;
-    };
-
     // The restore begun last, read under the chunk lock.
-    std::shared_ptr<const Restore> NewestRestore() const;
+    std::shared_ptr<const AAX_CChunkRestore> NewestRestore() const;
+
+    // Called under the chunk lock as a SetChunk ends, also when a set request threw.
+    void RestoreEnded();
 
     std::unique_ptr<AAX_VController> mController;
     std::unique_ptr<AAX_VTransport> mTransport;
@@ -155,19 +148,14 @@ private:
     mutable std::recursive_mutex mChunkMutex;
 
     // A host that asks for the size on a thread sizes its chunk record from that answer
-    // when it fetches on the same thread. Keyed by a number that no other thread is ever
-    // given (the system reuses an ended thread's id); an entry goes once its thread has ended.
-    struct SizeReportedToThread
-    {
-        std::weak_ptr<const void> mThreadAlive;
-        int32_t mSize;
-    };
-
-    mutable std::map<uint64_t, SizeReportedToThread> mChunkSizeByThread;
+    // when it fetches on the same thread.
+    mutable AAX_CChunkSizesByThread mChunkSizesByThread;
 
     // Restores run their set requests without the chunk lock, so two may overlap, on two
-    // threads or nested in one set request. The newest one decides every value: an older
-    // one hands each parameter it sets on to the newest restore's value, then stops.
-    // Each restore is a new object, so the newest is told apart by its address.
-    std::shared_ptr<const Restore> mNewestRestore;
+    // threads or nested in one set request. The newest one holds the values of all of
+    // them run in the order they began: an older one hands the parameter it has just set
+    // on to the newest restore's value, then stops. Each restore is a new object, so the
+    // newest is told apart by its address; it is dropped once no restore is under way.
+    std::shared_ptr<const AAX_CChunkRestore> mNewestRestore;
+    int32_t mNumRestoresUnderWay = 0;
 };

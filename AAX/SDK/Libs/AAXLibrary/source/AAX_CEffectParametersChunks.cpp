@@ -6,11 +6,10 @@
 #include "AAX_CDeferredHostReports.h"
 #include "AAX_Errors.h"
 
-#include <atomic>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
-#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -91,21 +90,6 @@ namespace
         }
 
         return true;
-    }
-
-    // The calling thread as the chunk sizes know it: a number given to no other thread,
-    // and an object that lives exactly as long as the thread.
-    struct ThreadLifetime
-    {
-        uint64_t number;
-        std::shared_ptr<const void> alive;
-    };
-
-    const ThreadLifetime& thisThread()
-    {
-        static std::atomic<uint64_t> numThreadsSeen { 0 };
-        thread_local const ThreadLifetime lifetime { ++numThreadsSeen, std::make_shared<const char> (0) };
-        return lifetime;
     }
 
     // What restoring the parameter from the loaded chunk asks of it, or nothing when the
@@ -196,12 +180,7 @@ AAX_Result AAX_CEffectParameters::GetChunkSize (AAX_CTypeID iChunkID, uint32_t* 
 
     BuildChunkData (reports);
     mChunkSize = mChunkParser.GetChunkDataSize();
-
-    for (auto entry = mChunkSizeByThread.begin(); entry != mChunkSizeByThread.end();)
-        entry = entry->second.mThreadAlive.expired() ? mChunkSizeByThread.erase (entry) : std::next (entry);
-
-    const auto& thread = thisThread();
-    mChunkSizeByThread[thread.number] = { thread.alive, mChunkSize };
+    mChunkSizesByThread.Remember (mChunkSize);
 
     if (mChunkSize < 0)
         return AAX_ERROR_INCORRECT_CHUNK_SIZE;
@@ -225,7 +204,7 @@ AAX_Result AAX_CEffectParameters::GetChunk (AAX_CTypeID iChunkID, AAX_SPlugInChu
 
     // The host sized its record from a size request: this thread's last one, or, when this
     // thread asked none, the last one on any thread. Any other size could overrun it.
-    const auto reportedSize = ChunkSizeReportedToThisThread();
+    const auto reportedSize = mChunkSizesByThread.ReportedToThisThread (mChunkSize);
 
     if (mChunkParser.GetChunkDataSize() != reportedSize || reportedSize == 0)
         return AAX_ERROR_INCORRECT_CHUNK_SIZE;
@@ -247,7 +226,7 @@ AAX_Result AAX_CEffectParameters::SetChunk (AAX_CTypeID iChunkID, const AAX_SPlu
 
     // The values are read from the chunk under the lock, and set after it has been
     // released: each one becomes a set request to the host.
-    std::shared_ptr<const Restore> restore;
+    std::shared_ptr<const AAX_CChunkRestore> restore;
 
     {
         AAX_CDeferredHostReports reports;
@@ -261,30 +240,47 @@ AAX_Result AAX_CEffectParameters::SetChunk (AAX_CTypeID iChunkID, const AAX_SPlu
              result != AAX_SUCCESS)
             return result;
 
-        Restore values;
+        std::vector<std::pair<const AAX_IParameter*, AAX_CChunkRestore::SetValue>> values;
+        values.reserve ((size_t) std::max (numParameters, 0));
 
         for (int32_t index = 0; index < numParameters; ++index)
         {
             auto* parameter = mParameterManager.GetParameter (index);
+            values.emplace_back (parameter, nullptr);
 
-            if (parameter == nullptr || isFiltered (mFilteredParameterIDs, *parameter))
-                continue;
-
-            if (auto setValue = restoreFromChunk (mChunkParser, *parameter))
-                values.mSetValues.emplace_back (parameter, std::move (setValue));
+            if (parameter != nullptr && ! isFiltered (mFilteredParameterIDs, *parameter))
+                values.back().second = restoreFromChunk (mChunkParser, *parameter);
         }
 
-        restore = std::make_shared<const Restore> (std::move (values));
+        restore = std::make_shared<const AAX_CChunkRestore> (std::move (values), mNewestRestore.get());
         mNewestRestore = restore;
+        ++mNumRestoresUnderWay;
     }
 
-    for (const auto& [parameter, setValue] : restore->mSetValues)
+    struct EndOfRestore
     {
-        setValue();
+        AAX_CEffectParameters& effect;
+
+        ~EndOfRestore()
+        {
+            const std::lock_guard<std::recursive_mutex> lock (effect.mChunkMutex);
+            effect.RestoreEnded();
+        }
+    } endOfRestore { *this };
+
+    for (size_t index = 0; index < restore->NumParameters(); ++index)
+    {
+        const auto* setValue = restore->SetValueAt (index);
+
+        if (setValue == nullptr)
+            continue;
+
+        (*setValue)();
 
         // A restore that began while this set request was under way decides this
         // parameter and all the others: the parameter gets its value (again, while still
-        // newer ones begin), and the rest is left to it.
+        // newer ones begin), and the rest is left to it. It holds a value for every
+        // parameter this one sets, its own or taken over from this one.
         auto newest = NewestRestore();
 
         if (newest == restore)
@@ -292,7 +288,7 @@ AAX_Result AAX_CEffectParameters::SetChunk (AAX_CTypeID iChunkID, const AAX_SPlu
 
         for (auto handedTo = restore; newest != handedTo; newest = NewestRestore())
         {
-            const auto* newestSetValue = newest->SetValueOf (parameter);
+            const auto* newestSetValue = newest->SetValueOf (index, restore->ParameterAt (index));
 
             if (newestSetValue == nullptr)
                 break;
@@ -345,25 +341,18 @@ AAX_Result AAX_CEffectParameters::CompareActiveChunk (const AAX_SPlugInChunk* iC
     return AAX_SUCCESS;
 }
 
-int32_t AAX_CEffectParameters::ChunkSizeReportedToThisThread() const
-{
-    const auto found = mChunkSizeByThread.find (thisThread().number);
-    return found != mChunkSizeByThread.end() ? found->second.mSize : mChunkSize;
-}
-
-const std::function<void()>* AAX_CEffectParameters::Restore::SetValueOf (const AAX_IParameter* parameter) const
-{
-    for (const auto& [restored, setValue] : mSetValues)
-        if (restored == parameter)
-            return &setValue;
-
-    return nullptr;
-}
-
-std::shared_ptr<const AAX_CEffectParameters::Restore> AAX_CEffectParameters::NewestRestore() const
+std::shared_ptr<const AAX_CChunkRestore> AAX_CEffectParameters::NewestRestore() const
 {
     const std::lock_guard<std::recursive_mutex> lock (mChunkMutex);
     return mNewestRestore;
+}
+
+void AAX_CEffectParameters::RestoreEnded()
+{
+    // With no restore under way the parameters hold what the restores gave them; the
+    // next restore takes over nothing.
+    if (--mNumRestoresUnderWay == 0)
+        mNewestRestore.reset();
 }
 
 void AAX_CEffectParameters::BuildChunkData() const

@@ -1,0 +1,134 @@
+// Kestrane.aaxplugin closed by its host: once the host has stopped the module and closed
+// it with dlclose, the module is gone from the process, whatever the host called.
+
+#include "AAXModuleLoader.h"
+#include "AAX_IACFEffectParameters.h"
+#include "ChildProcess.h"
+#include "FakeHost.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace kestrane::aaxtest;
+
+namespace
+{
+    constexpr AAX_CTypeID controlsChunkID = 0x656C636B;    // 'elck'
+    constexpr AAX_CTypeID processorChunkID = 0x6A756365;   // 'juce'
+    constexpr AAX_CProcPtrID createEffectProcID = 0;
+
+    // Whether the process's memory map holds the code of the file at this path: a mapping
+    // that may execute. The sanitizers' symbolizer may keep parts of a file mapped to read
+    // its debug information, but never as code; the loader maps a module's code executable.
+    bool codeIsMapped (const std::string& path)
+    {
+        char resolved[PATH_MAX];
+
+        if (realpath (path.c_str(), resolved) == nullptr)
+            return false;
+
+        const std::string file (resolved);
+        std::ifstream maps ("/proc/self/maps");
+        std::string address, permissions, rest;
+
+        while (maps >> address >> permissions && std::getline (maps, rest))
+            if (permissions.find ('x') != std::string::npos && rest.size() >= file.size()
+                 && rest.compare (rest.size() - file.size(), std::string::npos, file) == 0)
+                return true;
+
+        return false;
+    }
+
+    // A save, a comparison and a restore of each of the effect's chunks, as a host makes
+    // them when it stores and reloads a session.
+    void useEveryChunk (AAX_IACFEffectParameters_V4& effect)
+    {
+        for (const auto id : { controlsChunkID, processorChunkID })
+        {
+            uint32_t size = 0;
+            EXPECT_EQ (effect.GetChunkSize (id, &size), 0);
+            std::vector<char> record (sizeof (AAX_SPlugInChunkHeader) + size + 4, 0);
+            auto* chunk = reinterpret_cast<AAX_SPlugInChunk*> (record.data());
+            chunk->fChunkID = id;
+            EXPECT_EQ (effect.GetChunk (id, chunk), 0);
+
+            AAX_CBoolean equal = 0;
+            EXPECT_EQ (effect.CompareActiveChunk (chunk, &equal), 0);
+            EXPECT_EQ (effect.SetChunk (id, chunk), 0);
+        }
+    }
+
+    // Loads the module, uses its chunks on the given number of host threads besides this
+    // one, stops and closes it; then whether its code is still mapped.
+    ::testing::AssertionResult unmapsAfterChunkCallsOn (int numOtherThreads)
+    {
+        {
+            FakeHost host;
+            AAXModuleLoader module (KESTRANE_AAX_MODULE);
+
+            if (! module.isLoaded())
+                return ::testing::AssertionFailure() << module.getError();
+
+            if (! codeIsMapped (KESTRANE_AAX_MODULE))
+                return ::testing::AssertionFailure() << "the open module's code is not found in /proc/self/maps";
+
+            EXPECT_EQ (module.startup (host.unknown()), 0);
+            IACFPluginDefinition* definition = nullptr;
+            EXPECT_EQ (module.registerPlugin (host.unknown(), &definition), 0);
+
+            if (definition != nullptr)
+                definition->Release();
+
+            const auto descriptors = host.objectsOfType<FakeEffectDescriptor>();
+
+            if (descriptors.size() != 1 || descriptors[0]->procs.count (createEffectProcID) == 0)
+                return ::testing::AssertionFailure() << "the module registered no effect";
+
+            auto* object = reinterpret_cast<IACFUnknown* (*)()> (descriptors[0]->procs.at (createEffectProcID))();
+            void* answer = nullptr;
+            EXPECT_EQ (object->QueryInterface (IID_IAAXEffectParametersV4, &answer), 0);
+            auto* effect = static_cast<AAX_IACFEffectParameters_V4*> (answer);
+            EXPECT_EQ (effect->Initialize (host.makeController().unknown()), 0);
+
+            useEveryChunk (*effect);
+            std::vector<std::thread> threads;
+
+            for (int t = 0; t < numOtherThreads; ++t)
+                threads.emplace_back ([effect] { useEveryChunk (*effect); });
+
+            for (auto& thread : threads)
+                thread.join();
+
+            EXPECT_EQ (effect->Uninitialize(), 0);
+            EXPECT_EQ (effect->Release(), 0u);
+            EXPECT_EQ (module.canUnloadNow (nullptr), 0);
+            EXPECT_EQ (module.shutdown (nullptr), 0);
+            module.unload();
+        }
+
+        if (::testing::Test::HasFailure())
+            return ::testing::AssertionFailure() << "the module was not used as planned";
+
+        if (codeIsMapped (KESTRANE_AAX_MODULE))
+            return ::testing::AssertionFailure() << "the module's code is still mapped after dlclose";
+
+        return ::testing::AssertionSuccess();
+    }
+}
+
+TEST (KestraneAAXModuleUnload, TheModuleUnmapsAfterDlcloseOnceItsChunksWereUsedOnSeveralThreads)
+{
+    // In a child process of its own, in which nothing else has opened the module.
+    GTEST_FLAG_SET (death_test_style, "threadsafe");
+
+    for (const int numOtherThreads : { 0, 3 })
+        EXPECT_EXIT ({ ChildProcess::timeOutAfter (60); ChildProcess::exitWith (unmapsAfterChunkCallsOn (numOtherThreads)); },
+                     ::testing::ExitedWithCode (0), "")
+            << "chunk calls on the main thread and " << numOtherThreads << " other threads";
+}
