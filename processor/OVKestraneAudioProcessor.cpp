@@ -191,8 +191,13 @@ void OVKestraneAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void OVKestraneAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
+    restoreState (data, sizeInBytes);
+}
+
+bool OVKestraneAudioProcessor::restoreState (const void* data, int sizeInBytes)
+{
     if (data == nullptr)
-        return;
+        return false;
 
     // What getXmlFromBinary would parse, checked first: JUCE's parser recurses once per
     // level of nesting and takes a text cut short inside the root's start tag for an
@@ -200,17 +205,20 @@ void OVKestraneAudioProcessor::setStateInformation (const void* data, int sizeIn
     const auto text = SavedStateText::fromBinary (data, sizeInBytes);
 
     if (! SavedStateText::isCompleteAndShallow (text))
-        return;
+        return false;
 
     const auto xml = juce::parseXML (text);
 
     if (xml == nullptr || ! xml->hasTagName (parameters.state.getType()))
-        return;
+        return false;
 
     auto state = juce::ValueTree::fromXml (*xml);
 
-    if (sanitiseRestoredState (state))
-        parameters.replaceState (state);
+    if (! sanitiseRestoredState (state))
+        return false;
+
+    parameters.replaceState (state);
+    return true;
 }
 
 bool OVKestraneAudioProcessor::sanitiseRestoredState (juce::ValueTree& state) const
