@@ -130,7 +130,7 @@ namespace HostilePrivateData
     {
         const char* what;
         juce::MemoryBlock bytes;
-        bool readsAsBypassed;   // an array reads as true, a bool false or a binary value as false
+        bool readsAsBypassed;   // how JUCE's client reads its bypass: an array as on, false or a binary value as off
     };
 
     /** The shapes that crash or exhaust a host through JUCE's reader. */
