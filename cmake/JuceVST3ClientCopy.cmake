@@ -6,8 +6,9 @@
 #   which recurses once per level of nesting and allocates whatever count the bytes claim.
 #   The copy refuses the whole state when the size does not fit, when the private data does
 #   not follow the 8 zero bytes JUCE writes before it, or when it is not the small, shallow
-#   tree JUCE writes; and it applies the private data only after the processor took its part
-#   (OVStateRestorer), so that a state is restored whole or not at all.
+#   tree JUCE writes. It compares the marker as bytes, where JUCE decodes the state's last
+#   bytes as UTF-8 text; and it applies the private data only after the processor took its
+#   part (OVStateRestorer), so that a state is restored whole or not at all.
 # - readFromMemoryStream reads each piece of a host's stream after the bytes already read,
 #   asking only for the rest: JUCE's client reads every piece to the start of its block, so
 #   a stream returning fewer bytes than asked lost the state.
