@@ -1,12 +1,22 @@
 # Kestrane.vst3 is built from a build-tree copy of JUCE's VST3 client that differs from
-# JUCE's in one check. JUCE's JuceVST3Component::setStateInformation trusts the size of
-# the private data at the end of a component state: a damaged size makes it read outside
-# the state. The copy refuses such a state whole, and compares the "JUCEPrivateData"
-# marker as bytes instead of decoding the state's last bytes as UTF-8 text. Every state
-# JUCE's writer produces restores as before.
+# JUCE's in how it reads a component state, with three exact replacements:
+# - setStateInformation leaves the state's split and checks to the project's own code
+#   (processor/Vst3ComponentState.h). JUCE's client trusts the size of the private data at
+#   the end of a state, and hands the private data (the host's bypass) to ValueTree's reader,
+#   which recurses once per level of nesting and allocates whatever count the bytes claim.
+#   The copy refuses the whole state when the size does not fit, when the private data does
+#   not follow the 8 zero bytes JUCE writes before it, or when it is not the small, shallow
+#   tree JUCE writes. It compares the marker as bytes, where JUCE decodes the state's last
+#   bytes as UTF-8 text; and it applies the private data only after the processor took its
+#   part (OVStateRestorer), so that a state is restored whole or not at all.
+# - readFromMemoryStream reads each piece of a host's stream after the bytes already read,
+#   asking only for the rest: JUCE's client reads every piece to the start of its block, so
+#   a stream returning fewer bytes than asked lost the state.
+# - the include of the project's header.
+# Every state JUCE's writer produces restores as before.
 #
 # The copy is made at configure time: the client source unchanged, and the wrapper it
-# includes with the one replacement below. The wrapper finds its other files in the
+# includes with the replacements below. The wrapper finds its other files in the
 # installed JUCE through -iquote. If JUCE's text differs, the configure stops.
 
 set(juce_client_dir "${JUCE_MODULES_DIR}/juce_audio_plugin_client")
@@ -17,7 +27,26 @@ set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
 configure_file("${juce_client_dir}/juce_audio_plugin_client_VST3.cpp"
     "${vst3_client_copy}/juce_audio_plugin_client_VST3.cpp" COPYONLY)
 
-set(trusting_check [==[
+set(common_include [==[
+#include <juce_audio_processors/format_types/juce_VST3Common.h>
+]==])
+set(common_include_new [==[
+#include <juce_audio_processors/format_types/juce_VST3Common.h>
+#include "Vst3ComponentState.h"
+]==])
+set(common_include_what "the include of juce_VST3Common.h")
+
+set(state_split [==[
+        auto size = (uint64) sizeAsInt;
+
+        // Check if this data was written with a newer JUCE version
+        // and if it has the JUCE private data magic code at the end
+        auto jucePrivDataIdentifierSize = std::strlen (kJucePrivateDataIdentifier);
+
+        if ((size_t) size >= jucePrivDataIdentifierSize + sizeof (int64))
+        {
+            auto buffer = static_cast<const char*> (data);
+
             String magic (CharPointer_UTF8 (buffer + size - jucePrivDataIdentifierSize),
                           CharPointer_UTF8 (buffer + size));
 
@@ -32,35 +61,46 @@ set(trusting_check [==[
 
                 privateDataSize = ByteOrder::swapIfBigEndian (privateDataSize);
                 size -= privateDataSize + jucePrivDataIdentifierSize + sizeof (uint64);
+
+                if (privateDataSize > 0)
+                    setJucePrivateStateInformation (buffer + size, static_cast<int> (privateDataSize));
+
+                size -= sizeof (uint64);
+            }
+        }
+
+        if (size > 0)
+            pluginInstance->setStateInformation (data, static_cast<int> (size));
 ]==])
+set(state_split_new [==[
+        // The state is split and checked before any of it is applied; the private data is
+        // applied only once the processor took its part.
+        const auto parts = ::Vst3ComponentState::split (data, sizeAsInt);
 
-set(bounded_check [==[
-            if (std::memcmp (buffer + size - jucePrivDataIdentifierSize, kJucePrivateDataIdentifier, jucePrivDataIdentifierSize) == 0)
-            {
-                // found a JUCE private data section
-                uint64 privateDataSize;
+        if (! parts.accepted)
+            return;
 
-                std::memcpy (&privateDataSize,
-                             buffer + ((size_t) size - jucePrivDataIdentifierSize - sizeof (uint64)),
-                             sizeof (uint64));
+        if (parts.processorSize > 0
+             && ! ::Vst3ComponentState::restoreProcessorPart (*pluginInstance, data, static_cast<int> (parts.processorSize)))
+            return;
 
-                privateDataSize = ByteOrder::swapIfBigEndian (privateDataSize);
-
-                // The private data and the 8 zero bytes written before it must fit in what
-                // the state holds before its size: a damaged size refuses the whole state.
-                const auto sizeBeforeTrailer = size - jucePrivDataIdentifierSize - sizeof (uint64);
-
-                if (sizeBeforeTrailer < sizeof (uint64) || privateDataSize > sizeBeforeTrailer - sizeof (uint64))
-                    return;
-
-                size -= privateDataSize + jucePrivDataIdentifierSize + sizeof (uint64);
+        if (parts.privateDataSize > 0)
+            setJucePrivateStateInformation (parts.privateData, static_cast<int> (parts.privateDataSize));
 ]==])
+set(state_split_what "the private-data split of setStateInformation")
 
-kestrane_copy_with_replacement(
+set(stream_read [==[
+                if (state->read (block.getData(), static_cast<int32> (block.getSize()), &bytesRead) != kResultOk)
+]==])
+set(stream_read_new [==[
+                if (state->read (static_cast<char*> (block.getData()) + len, static_cast<int32> (block.getSize()) - len, &bytesRead) != kResultOk)
+]==])
+set(stream_read_what "the stream read of readFromMemoryStream")
+
+kestrane_copy_with_replacements(
     "${juce_client_dir}/VST3/juce_VST3_Wrapper.cpp"
     "${vst3_client_copy}/VST3/juce_VST3_Wrapper.cpp"
-    "${trusting_check}" "${bounded_check}"
-    "the private-data check of setStateInformation")
+    common_include state_split stream_read)
 
 # JUCE's VST3 client target lists every client source of the module; only the VST3 one
 # is swapped for the copy.
@@ -72,4 +112,5 @@ endif()
 list(REMOVE_AT vst3_client_sources ${vst3_client_at})
 list(INSERT vst3_client_sources ${vst3_client_at} "${vst3_client_copy}/juce_audio_plugin_client_VST3.cpp")
 set_property(TARGET juce_audio_plugin_client_VST3 PROPERTY INTERFACE_SOURCES ${vst3_client_sources})
-target_compile_options(Kestrane_VST3 PRIVATE "SHELL:-iquote \"${juce_client_dir}/VST3\"")
+target_compile_options(Kestrane_VST3 PRIVATE "SHELL:-iquote \"${juce_client_dir}/VST3\""
+    "SHELL:-iquote \"${PROJECT_SOURCE_DIR}/processor\"")

@@ -191,8 +191,13 @@ void OVKestraneAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void OVKestraneAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
+    restoreState (data, sizeInBytes);
+}
+
+bool OVKestraneAudioProcessor::restoreState (const void* data, int sizeInBytes)
+{
     if (data == nullptr)
-        return;
+        return false;
 
     // What getXmlFromBinary would parse, checked first: JUCE's parser recurses once per
     // level of nesting and takes a text cut short inside the root's start tag for an
@@ -200,28 +205,32 @@ void OVKestraneAudioProcessor::setStateInformation (const void* data, int sizeIn
     const auto text = SavedStateText::fromBinary (data, sizeInBytes);
 
     if (! SavedStateText::isCompleteAndShallow (text))
-        return;
+        return false;
 
-    restoreFromCheckedText (text);
+    const auto restored = restoreFromCheckedText (text);
 
     // JUCE keeps every element and attribute name it parses in its string pool and drops
     // the unused ones only every 30 seconds, so back-to-back restores of texts with new
     // names would each insert into an ever longer pool. The restored tree keeps only our
     // own names: whatever else the text brought in goes now.
     juce::StringPool::getGlobalPool().garbageCollect();
+    return restored;
 }
 
-void OVKestraneAudioProcessor::restoreFromCheckedText (const juce::String& text)
+bool OVKestraneAudioProcessor::restoreFromCheckedText (const juce::String& text)
 {
     const auto xml = juce::parseXML (text);
 
     if (xml == nullptr || ! xml->hasTagName (parameters.state.getType()))
-        return;
+        return false;
 
     auto state = juce::ValueTree::fromXml (*xml);
 
-    if (sanitiseRestoredState (state))
-        parameters.replaceState (state);
+    if (! sanitiseRestoredState (state))
+        return false;
+
+    parameters.replaceState (state);
+    return true;
 }
 
 bool OVKestraneAudioProcessor::sanitiseRestoredState (juce::ValueTree& state) const
@@ -230,9 +239,9 @@ bool OVKestraneAudioProcessor::sanitiseRestoredState (juce::ValueTree& state) co
         return false;
 
     // The tree keeps only what this processor writes: for each of its parameters one entry,
-    // the last with that ID (JUCE's tree applies each in turn), and its value as a number. Anything else would be written
-    // back by every later save, escaped and so longer, until a saved state outgrew what a
-    // restore accepts. The root's tag is accepted in any letter case, but the tree keeps
+    // the last with that ID (JUCE's tree applies each in turn), and its value as a number.
+    // Anything else would be written back by every later save, escaped and so longer, until
+    // a saved state outgrew what a restore accepts. The root's tag is accepted in any letter case, but the tree keeps
     // its own type, so that later saves still write "PARAMETERS".
     juce::ValueTree kept (parameters.state.getType());
 

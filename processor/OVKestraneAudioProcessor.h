@@ -2,6 +2,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "OVStateRestorer.h"
 #include "SliceEngine.h"
 
 /**
@@ -10,7 +11,8 @@
     and saving and restoring the parameter state.
 */
 class OVKestraneAudioProcessor : public juce::AudioProcessor,
-                                 public juce::AudioProcessorValueTreeState::Listener
+                                 public juce::AudioProcessorValueTreeState::Listener,
+                                 public OVStateRestorer
 {
 public:
     OVKestraneAudioProcessor();
@@ -39,6 +41,7 @@ public:
 
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
+    bool restoreState (const void* data, int sizeInBytes) override;
 
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
@@ -57,7 +60,7 @@ private:
                            int start, int length, int numChannels);
     float inputGain (float decibels) noexcept;
     float outputGain (float decibels) noexcept;
-    void restoreFromCheckedText (const juce::String& text);
+    bool restoreFromCheckedText (const juce::String& text);
     bool sanitiseRestoredState (juce::ValueTree& state) const;
 
     // The parameter tree's value of each engine parameter, in engine order.

@@ -5,7 +5,16 @@
 #include <csignal>
 #include <cstdio>
 
+#include <sys/resource.h>
 #include <unistd.h>
+
+#if defined (__SANITIZE_ADDRESS__)
+ #define KESTRANE_CHILD_UNDER_ASAN 1
+#elif defined (__has_feature)
+ #if __has_feature (address_sanitizer)
+  #define KESTRANE_CHILD_UNDER_ASAN 1
+ #endif
+#endif
 
 /** For the statement of a gtest death test, which runs in a child process. Tests that use
     these set death_test_style to "threadsafe": the child is then a fresh run of the test
@@ -27,6 +36,31 @@ namespace ChildProcess
         });
 
         alarm (seconds);
+    }
+
+    /** Lets the child process map at most the given number of bytes beyond what it has
+        mapped now, so that a statement allocating without end fails the death test
+        instead of exhausting the machine. Without effect under AddressSanitizer, which
+        maps terabytes of shadow memory up front and refuses huge allocations itself. */
+    inline void limitAddressSpace (unsigned long long extraBytes)
+    {
+       #if ! KESTRANE_CHILD_UNDER_ASAN
+        unsigned long long pages = 0;
+
+        if (auto* statm = std::fopen ("/proc/self/statm", "r"))
+        {
+            if (std::fscanf (statm, "%llu", &pages) != 1)
+                pages = 0;
+
+            std::fclose (statm);
+        }
+
+        const auto limit = (rlim_t) (pages * (unsigned long long) sysconf (_SC_PAGESIZE) + extraBytes);
+        const rlimit bound { limit, limit };
+        setrlimit (RLIMIT_AS, &bound);
+       #else
+        (void) extraBytes;
+       #endif
     }
 
     /** Ends the child process: exit code 0 for a success, else 1 with the failure's

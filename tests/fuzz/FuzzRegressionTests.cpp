@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "ComponentStateCheck.h"
 #include "ControlsChunkCheck.h"
 #include "ParameterTextCheck.h"
 #include "StateBlobCheck.h"
@@ -41,5 +42,6 @@ namespace
 }
 
 TEST (FuzzRegressions, StateBlobs)         { replay<StateBlobCheck> ("state"); }
+TEST (FuzzRegressions, ComponentStates)    { replay<ComponentStateCheck> ("component"); }
 TEST (FuzzRegressions, ParameterTexts)     { replay<ParameterTextCheck> ("text"); }
 TEST (FuzzRegressions, ControlsChunks)     { replay<ControlsChunkCheck> ("chunk"); }

@@ -1,6 +1,7 @@
 #include "HostedKestrane.h"
 
 #include "ChildProcess.h"
+#include "HostilePrivateData.h"
 #include "HostileStateTexts.h"
 #include "LongStateTexts.h"
 #include "OVKestraneAudioProcessor.h"
@@ -437,5 +438,76 @@ TEST_F (HostedState, StatesWithAndWithoutThePrivateDataRestore)
         const auto hostState = hostStateHolding (state.component);
         target->setStateInformation (hostState.getData(), (int) hostState.getSize());
         EXPECT_EQ (currentTexts (*target).joinIntoString (", "), expected.joinIntoString (", ")) << state.what;
+    }
+}
+
+// Private data that JUCE's reader recurses through until the stack runs out, takes seconds
+// to free, or allocates for without end. Each state is set in a child process with a time
+// limit and a limit on its memory; the target's bypass switch is the other way from what
+// the private data reads as, so that reading any of them would turn it.
+TEST_F (HostedStateDeathTest, PrivateDataNestedDeepOrClaimingHugeCountsRefusesTheWholeState)
+{
+    GTEST_FLAG_SET (death_test_style, "threadsafe");
+
+    const auto component = componentState (validState().hostState);
+    const auto processorPart = bytesOf (component, 0, processorBlobSize (component));
+
+    for (const auto& shape : HostilePrivateData::exhaustingShapes())
+    {
+        const auto valid = validState (! shape.readsAsBypassed);
+        const auto target = createInstance();
+        ASSERT_NE (target, nullptr);
+        target->getBypassParameter()->setValueNotifyingHost (shape.readsAsBypassed ? 0.0f : 1.0f);
+
+        for (const auto& [part, what] : { std::pair (processorPart, "after the processor's part"),
+                                          std::pair (juce::MemoryBlock(), "alone") })
+        {
+            const auto changed = HostilePrivateData::componentStateWith (part, shape.bytes);
+
+            EXPECT_EXIT ({
+                ChildProcess::timeOutAfter (10);
+                ChildProcess::limitAddressSpace (1ull << 30);
+                ChildProcess::exitWith (changesNothingThenValidStateRestores (*target, changed, valid));
+            }, ::testing::ExitedWithCode (0), "") << shape.what << ", " << what;
+        }
+    }
+}
+
+// A state is taken whole or not at all: when the processor refuses its part, or the private
+// data does not follow JUCE's 8 zero bytes, neither the parameters nor the bypass change.
+TEST_F (HostedState, StateWithARefusedPartChangesNothing)
+{
+    const auto valid = validState (true);
+    const auto bypassOff = componentState (validState (false).hostState);
+    const auto blobSize = processorBlobSize (bypassOff);
+    ASSERT_GT (bypassOff.getSize(), blobSize + 8 + privateDataTrailerSize);
+
+    const auto withBypassOffTrailer = [&] (juce::MemoryBlock processorPart)
+    {
+        const auto trailer = bytesOf (bypassOff, blobSize, bypassOff.getSize());
+        processorPart.append (trailer.getData(), trailer.getSize());
+        return processorPart;
+    };
+
+    auto notAfterZeroBytes = bypassOff;
+    notAfterZeroBytes[blobSize + 3] = 1;
+
+    const struct { const char* what; juce::MemoryBlock component; } refused[] {
+        { "a processor text one byte over the cap",
+          withBypassOffTrailer (processorBlobOf (longStateTexts()[0].filledTo ((size_t) SavedStateText::maxTextBytes + 1))) },
+        { "a processor text that is not XML", withBypassOffTrailer (processorBlobOf ("PARAMETERS mix=0")) },
+        { "private data after 8 bytes that are not all zero", notAfterZeroBytes },
+        { "the largest private-data size that fits, which takes the processor's part for private data",
+          withPrivateDataSize (bypassOff, bypassOff.getSize() - privateDataTrailerSize - 8) },
+        { "a private-data size that starts it inside the processor's part",
+          withPrivateDataSize (bypassOff, bypassOff.getSize() - privateDataTrailerSize - 8 - blobSize / 2) },
+    };
+
+    for (const auto& [what, component] : refused)
+    {
+        const auto target = createInstance();
+        ASSERT_NE (target, nullptr);
+        target->getBypassParameter()->setValueNotifyingHost (1.0f);
+        EXPECT_TRUE (changesNothingThenValidStateRestores (*target, component, valid)) << what;
     }
 }

@@ -8,6 +8,10 @@
 #include <pluginterfaces/vst/ivstmessage.h>
 #include <public.sdk/source/common/memorystream.h>
 
+#include "HostedKestrane.h"
+#include "ShortReadStream.h"
+#include "Vst3HostState.h"
+
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -281,4 +285,61 @@ TEST_F (Vst3Factory, ControllerAnswersWhatTheHostGaveWhileThePluginKeepsItsValue
     component->terminate();
     controller->release();
     component->release();
+}
+
+// A host stream may return fewer bytes per read than asked. A component state written by
+// JUCE's client (every parameter away from its default, the bypass on) set through a stream
+// that returns 512 bytes or 1 byte per read restores exactly what one whole read does: the
+// component then saves the same state again.
+TEST_F (Vst3Factory, ComponentStateReadInShortPiecesRestoresAsOneWholeRead)
+{
+    const auto written = []
+    {
+        juce::VST3PluginFormat format;
+        juce::OwnedArray<juce::PluginDescription> found;
+        format.findAllTypesForFile (found, HostedKestrane::bundle().getFullPathName());
+        juce::MemoryBlock hostState;
+
+        if (found.isEmpty())
+            return hostState;
+
+        juce::String error;
+        const auto instance = format.createInstanceFromDescription (*found.getFirst(), 48000.0, 512, error);
+
+        if (instance == nullptr)
+            return hostState;
+
+        for (auto* parameter : instance->getParameters())
+            parameter->setValueNotifyingHost (parameter == instance->getBypassParameter() ? 1.0f : 0.3f);
+
+        instance->getStateInformation (hostState);
+        return Vst3HostState::componentState (hostState);
+    }();
+
+    ASSERT_GT (written.getSize(), 512u);
+
+    PClassInfo info;
+    ASSERT_EQ (factory->getClassInfo (0, &info), kResultOk);
+
+    for (const auto bytesPerRead : { (int) written.getSize(), 512, 1 })
+    {
+        void* object = nullptr;
+        ASSERT_EQ (factory->createInstance (info.cid, Vst::IComponent::iid, &object), kResultOk);
+        auto* component = static_cast<Vst::IComponent*> (object);
+        ASSERT_EQ (component->initialize (nullptr), kResultOk);
+
+        auto* source = new ShortReadStream (written, bytesPerRead);
+        EXPECT_EQ (component->setState (source), kResultTrue) << bytesPerRead << " bytes per read";
+        source->release();
+
+        auto* saved = new MemoryStream();
+        EXPECT_EQ (component->getState (saved), kResultOk);
+        const juce::MemoryBlock savedState (saved->getData(), (size_t) saved->getSize());
+        EXPECT_TRUE (savedState == written) << bytesPerRead << " bytes per read: saved " << savedState.getSize()
+                                            << " bytes instead of the " << written.getSize() << " restored";
+        saved->release();
+
+        component->terminate();
+        component->release();
+    }
 }
