@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include "BuiltKestraneVst3.h"
 #include "HostilePrivateData.h"
 #include "OVKestraneAudioProcessor.h"
 #include "Vst3ComponentState.h"
@@ -9,17 +10,6 @@
 
 namespace
 {
-    // The built Kestrane.vst3, loaded through JUCE's VST3 hosting as a host loads it.
-    std::unique_ptr<juce::AudioPluginInstance> createHostedKestrane()
-    {
-        const auto bundle = juce::File (KESTRANE_VST3_MODULE).getParentDirectory().getParentDirectory().getParentDirectory();
-        juce::VST3PluginFormat format;
-        juce::OwnedArray<juce::PluginDescription> found;
-        format.findAllTypesForFile (found, bundle.getFullPathName());
-        juce::String error;
-        return found.isEmpty() ? nullptr : format.createInstanceFromDescription (*found.getFirst(), 48000.0, 512, error);
-    }
-
     juce::MemoryBlock processorPart()
     {
         OVKestraneAudioProcessor processor;
@@ -32,11 +22,12 @@ namespace
     // given private data. Every shape but JUCE's own is refused: the time is the check's.
     void restoreComponentState (benchmark::State& state, const juce::MemoryBlock& privateData)
     {
-        const auto instance = createHostedKestrane();
+        juce::String error;
+        const auto instance = BuiltKestraneVst3::createInstance (48000.0, 512, error);
 
         if (instance == nullptr)
         {
-            state.SkipWithError ("Kestrane.vst3 could not be loaded");
+            state.SkipWithError (("Kestrane.vst3 could not be loaded: " + error).toRawUTF8());
             return;
         }
 

@@ -2,6 +2,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "BuiltKestraneVst3.h"
 #include "Vst3HostState.h"
 
 #include <chrono>
@@ -19,21 +20,8 @@ namespace
 {
     std::unique_ptr<juce::AudioPluginInstance> loadPlugin()
     {
-        // The module lies in <bundle>/Contents/<architecture>/.
-        const auto bundle = juce::File (KESTRANE_VST3_MODULE).getParentDirectory().getParentDirectory().getParentDirectory();
-
-        juce::VST3PluginFormat format;
-        juce::OwnedArray<juce::PluginDescription> types;
-        format.findAllTypesForFile (types, bundle.getFullPathName());
-
-        if (types.size() != 1)
-        {
-            ADD_FAILURE() << types.size() << " plug-ins found in " << bundle.getFullPathName();
-            return {};
-        }
-
         juce::String error;
-        auto instance = format.createInstanceFromDescription (*types[0], 48000.0, 512, error);
+        auto instance = BuiltKestraneVst3::createInstance (48000.0, 512, error);
         EXPECT_TRUE (error.isEmpty()) << error;
         return instance;
     }

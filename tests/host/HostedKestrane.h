@@ -4,6 +4,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "BuiltKestraneVst3.h"
+
 /**
     Loads the built Kestrane.vst3 through JUCE's VST3 hosting, as a host does. The
     module is scanned once per test suite; each test creates its own instances.
@@ -11,10 +13,8 @@
 class HostedKestrane : public ::testing::Test
 {
 public:
-    static juce::File moduleFile()  { return juce::File (KESTRANE_VST3_MODULE); }
-
-    /** The bundle folder: the module lies in <bundle>/Contents/<architecture>/. */
-    static juce::File bundle()      { return moduleFile().getParentDirectory().getParentDirectory().getParentDirectory(); }
+    static juce::File moduleFile()  { return BuiltKestraneVst3::moduleFile(); }
+    static juce::File bundle()      { return BuiltKestraneVst3::bundle(); }
 
     static void SetUpTestSuite();
     static void TearDownTestSuite();
