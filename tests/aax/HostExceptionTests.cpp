@@ -164,3 +164,105 @@ TEST (HostExceptions, NoDestructorLetsAHostExceptionOut)
         }, ::testing::ExitedWithCode (0), "") << c.what;
     }
 }
+
+// A host that throws while the effect's parameters register with its automation, in the
+// first Initialize (inside the start-up hook's AddParameter) or in a second one (as the
+// parameters move to the new automation). The exception reaches the host; afterwards every
+// parameter the effect holds sends its requests to the automation it was last initialized
+// with, and Uninitialize and Release leave nothing freed in use and nothing lost. Each case
+// runs in a child process, as a freed automation wrapper may crash it.
+TEST (HostExceptions, RegistrationThatThrowsLeavesTheEffectUsable)
+{
+    GTEST_FLAG_SET (death_test_style, "threadsafe");   // see ChildProcess.h
+
+    struct Case
+    {
+        const char* what;
+        int numInitializations;
+        int throwingInitialization;     // whose host automation throws, counted from 0
+        const char* throwingOperation;
+        std::vector<std::string> heldParameters;
+    };
+
+    const std::vector<Case> cases {
+        // The start-up hook stops at "a"; "b" is never made.
+        { "first Initialize, the host throws on the registration", 1, 0, "RegisterParameter", { "a" } },
+        { "second Initialize, the new host throws on every registration", 2, 1, "RegisterParameter", { "a", "b" } },
+        { "second Initialize, the old host throws on every unregistration", 2, 0, "UnregisterParameter", { "a", "b" } },
+    };
+
+    for (const auto& c : cases)
+    {
+        EXPECT_EXIT ({
+            ChildProcess::timeOutAfter (30);
+
+            FakeHost host;
+            AAXStartup (host.unknown());
+
+            const auto useAfterRegistration = [&]() -> ::testing::AssertionResult
+            {
+                auto* effect = makeEffectWithTwoParameters();
+                bool hostSawItsException = false;
+
+                for (int i = 0; i < c.numInitializations; ++i)
+                {
+                    auto& controller = host.makeController();
+
+                    if (i == c.throwingInitialization)
+                        automationOf (host).throwOnOperation (c.throwingOperation);
+
+                    try
+                    {
+                        effect->primary()->Initialize (controller.unknown());
+                    }
+                    catch (const std::runtime_error&)
+                    {
+                        hostSawItsException = true;
+                    }
+                }
+
+                if (! hostSawItsException)
+                    return ::testing::AssertionFailure() << "Initialize did not pass the host's exception on";
+
+                int32_t numParameters = -1;
+                effect->primary()->GetNumberOfParameters (&numParameters);
+
+                if (numParameters != (int32_t) c.heldParameters.size())
+                    return ::testing::AssertionFailure() << "the effect holds " << numParameters << " parameters";
+
+                auto& lastAutomation = automationOf (host);
+
+                for (const auto& id : c.heldParameters)
+                {
+                    if (const auto result = effect->primary()->SetParameterNormalizedValue (id.c_str(), 0.5); result != AAX_SUCCESS)
+                        return ::testing::AssertionFailure() << "setting " << id << " gave " << result;
+
+                    if (! lastAutomation.logContains ("PostSetValueRequest(" + id + ")"))
+                        return ::testing::AssertionFailure() << "the set request of " << id << " did not reach the last host automation";
+                }
+
+                if (const auto result = effect->primary()->Uninitialize(); result != AAX_SUCCESS)
+                    return ::testing::AssertionFailure() << "Uninitialize gave " << result;
+
+                if (const auto count = effect->primary()->Release(); count != 0)
+                    return ::testing::AssertionFailure() << "Release left " << count << " references";
+
+                return ::testing::AssertionSuccess();
+            };
+
+            auto result = useAfterRegistration();
+            AAXShutdown (nullptr);
+
+            if (result && CACFUnknown::LiveObjectCount() != 0)
+                result = ::testing::AssertionFailure() << CACFUnknown::LiveObjectCount() << " objects still live";
+
+            if (result && ! host.allReferencesReturned())
+                result = ::testing::AssertionFailure() << "references kept: " << host.referenceReport();
+
+            if (result)
+                result = ChildProcess::nothingLeaked();
+
+            ChildProcess::exitWith (result);
+        }, ::testing::ExitedWithCode (0), "") << c.what;
+    }
+}

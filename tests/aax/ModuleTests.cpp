@@ -3,9 +3,11 @@
 
 #include "AAXModuleLoader.h"
 #include "AAX_CChunkDataParser.h"
+#include "AAX_Errors.h"
 #include "AAX_IACFEffectGUI.h"
 #include "AAX_IACFEffectParameters.h"
 #include "AAX_CString.h"
+#include "ChildProcess.h"
 #include "FakeGUIController.h"
 #include "FakeHost.h"
 #include "FakeViewContainer.h"
@@ -29,6 +31,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <stdexcept>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -539,6 +542,95 @@ TEST_F (KestraneAAXModule, ParameterSetRequestAndHostConfirmation)
     EXPECT_EQ (hosted->UpdateParameterNormalizedValue ("noSuchParameter", 0.5, AAX_EUpdateSource (0)), -20001);
 
     destroy (hosted);
+}
+
+TEST_F (KestraneAAXModule, RegistrationThatThrowsLeavesTheEffectUsable)
+{
+    // The host's automation throws on every registration, in the first Initialize (JUCE's
+    // start-up hook stops at its first parameter) or in a second one. Each case runs in a
+    // child process, as a freed automation wrapper may crash it.
+    GTEST_FLAG_SET (death_test_style, "threadsafe");   // see ChildProcess.h
+
+    struct Case
+    {
+        const char* what;
+        int numInitializations;
+        int32_t numHeldParameters;
+    };
+
+    for (const auto& c : { Case { "first Initialize", 1, 1 }, Case { "second Initialize", 2, 16 } })
+    {
+        const auto initializeUseAndRelease = [&]() -> ::testing::AssertionResult
+        {
+            auto* effect = create<AAX_IACFEffectParameters_V4> (createEffectProcID, IID_IAAXEffectParametersV4);
+            bool hostSawItsException = false;
+
+            for (int i = 0; i < c.numInitializations; ++i)
+            {
+                auto& controller = host.makeController();
+
+                if (i == c.numInitializations - 1)
+                    host.objectsOfType<FakeAutomationDelegate>().back()->throwOnOperation ("RegisterParameter");
+
+                try
+                {
+                    effect->Initialize (controller.unknown());
+                }
+                catch (const std::runtime_error&)
+                {
+                    hostSawItsException = true;
+                }
+            }
+
+            if (! hostSawItsException)
+                return ::testing::AssertionFailure() << "Initialize did not pass the host's exception on";
+
+            int32_t numParameters = -1;
+            effect->GetNumberOfParameters (&numParameters);
+
+            if (numParameters != c.numHeldParameters)
+                return ::testing::AssertionFailure() << "the effect holds " << numParameters << " parameters";
+
+            auto& lastAutomation = *host.objectsOfType<FakeAutomationDelegate>().back();
+
+            for (int32_t i = 0; i < numParameters; ++i)
+            {
+                AAX_CString id;
+                effect->GetParameterIDFromIndex (i, &id);
+
+                if (const auto result = effect->SetParameterNormalizedValue (id.Get(), 0.5); result != AAX_SUCCESS)
+                    return ::testing::AssertionFailure() << "setting " << id.Get() << " gave " << result;
+
+                if (! lastAutomation.logContains ("PostSetValueRequest(" + std::string (id.Get()) + ")"))
+                    return ::testing::AssertionFailure() << "the set request of " << id.Get() << " did not reach the last host automation";
+            }
+
+            if (const auto result = effect->Uninitialize(); result != AAX_SUCCESS)
+                return ::testing::AssertionFailure() << "Uninitialize gave " << result;
+
+            if (const auto count = effect->Release(); count != 0)
+                return ::testing::AssertionFailure() << "Release left " << count << " references";
+
+            if (m->canUnloadNow (nullptr) != 0)
+                return ::testing::AssertionFailure() << "objects of the module still live";
+
+            return ::testing::AssertionSuccess();
+        };
+
+        EXPECT_EXIT ({
+            ChildProcess::timeOutAfter (30);
+            auto result = initializeUseAndRelease();
+            m->shutdown (nullptr);
+
+            if (result && ! host.allReferencesReturned())
+                result = ::testing::AssertionFailure() << "references kept: " << host.referenceReport();
+
+            if (result)
+                result = ChildProcess::nothingLeaked();
+
+            ChildProcess::exitWith (result);
+        }, ::testing::ExitedWithCode (0), "") << c.what;
+    }
 }
 
 TEST_F (KestraneAAXModule, ChunksRestoreIntoASecondInstance)

@@ -16,6 +16,10 @@
  #endif
 #endif
 
+#if KESTRANE_CHILD_UNDER_ASAN
+ #include <sanitizer/lsan_interface.h>
+#endif
+
 /** For the statement of a gtest death test, which runs in a child process. Tests that use
     these set death_test_style to "threadsafe": the child is then a fresh run of the test
     program rather than a fork of one in which another thread (JUCE's timer thread, started
@@ -61,6 +65,19 @@ namespace ChildProcess
        #else
         (void) extraBytes;
        #endif
+    }
+
+    /** Under LeakSanitizer, whether the child has lost no memory so far, with the leak
+        report on stderr; exitWith skips the check that ends a normal run. Always a success
+        in builds without it. */
+    inline ::testing::AssertionResult nothingLeaked()
+    {
+       #if KESTRANE_CHILD_UNDER_ASAN
+        if (__lsan_do_recoverable_leak_check() != 0)
+            return ::testing::AssertionFailure() << "LeakSanitizer found memory that nothing points to";
+       #endif
+
+        return ::testing::AssertionSuccess();
     }
 
     /** Ends the child process: exit code 0 for a success, else 1 with the failure's

@@ -84,6 +84,8 @@ public:
     void SetValue (T newValue);
 
 private:
+    void RegisterWith (AAX_IAutomationDelegate* iAutomationDelegate);
+
     template <typename V>
     bool NormalizedValueOf (V value, double* normalizedValue) const;
 
@@ -189,9 +191,28 @@ bool AAX_CParameter<T>::Automatable() const                         { return mAu
 template <typename T>
 void AAX_CParameter<T>::SetAutomationDelegate (AAX_IAutomationDelegate* iAutomationDelegate)
 {
+    // The parameter takes the new delegate also when the host throws on the unregistration
+    // or the registration, as its owner may delete the old one once this call has ended;
+    // the host's exception is passed on after that.
     if (mAutomationDelegate != nullptr)
-        mAutomationDelegate->UnregisterParameter (Identifier());
+    {
+        try
+        {
+            mAutomationDelegate->UnregisterParameter (Identifier());
+        }
+        catch (...)
+        {
+            RegisterWith (iAutomationDelegate);
+            throw;
+        }
+    }
 
+    RegisterWith (iAutomationDelegate);
+}
+
+template <typename T>
+void AAX_CParameter<T>::RegisterWith (AAX_IAutomationDelegate* iAutomationDelegate)
+{
     mAutomationDelegate = iAutomationDelegate;
 
     if (mAutomationDelegate != nullptr)

@@ -31,6 +31,8 @@ public:
     int32_t GetParameterIndex (AAX_CParamID identifier) const;
 
 private:
+    void Hold (AAX_IParameter* param);
+
     AAX_IAutomationDelegate* mAutomationDelegate = nullptr;
     std::vector<AAX_IParameter*> mParameterList;
     std::map<std::string, AAX_IParameter*> mParametersByID;

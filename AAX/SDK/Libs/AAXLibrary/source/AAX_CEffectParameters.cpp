@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -53,11 +54,30 @@ AAX_Result AAX_CEffectParameters::Initialize (IACFUnknown* iController)
     auto transport = std::make_unique<AAX_VTransport> (iController);
 
     // Initialized again without Uninitialize: the parameters still registered with the
-    // old automation delegate move to the new one before the old one goes.
+    // old automation delegate move to the new one before the old one goes. A parameter
+    // takes the new delegate also when the host throws on its move, and the others still
+    // move, so that none keeps the old one; the first such exception reaches the host
+    // once the new wrappers are in place.
+    std::exception_ptr moveFailure;
+
     if (mAutomationDelegate != nullptr)
+    {
         for (int32_t index = 0; index < mParameterManager.NumParameters(); ++index)
+        {
             if (auto* parameter = mParameterManager.GetParameter (index))
-                parameter->SetAutomationDelegate (automationDelegate.get());
+            {
+                try
+                {
+                    parameter->SetAutomationDelegate (automationDelegate.get());
+                }
+                catch (...)
+                {
+                    if (moveFailure == nullptr)
+                        moveFailure = std::current_exception();
+                }
+            }
+        }
+    }
 
     mController = std::move (controller);
     mAutomationDelegate = std::move (automationDelegate);
@@ -65,6 +85,9 @@ AAX_Result AAX_CEffectParameters::Initialize (IACFUnknown* iController)
 
     mParameterManager.SetAutomationDelegate (mAutomationDelegate.get());
     mPacketDispatcher.Initialize (mController.get(), this);
+
+    if (moveFailure != nullptr)
+        std::rethrow_exception (moveFailure);
 
     if (const auto result = EffectInit(); result != AAX_SUCCESS)
         return result;

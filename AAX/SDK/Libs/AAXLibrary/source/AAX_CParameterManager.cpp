@@ -25,7 +25,23 @@ void ParameterManager::AddParameter (AAX_IParameter* param)
     if (GetParameterByID (param->Identifier()) != nullptr)
         return;
 
-    param->SetAutomationDelegate (mAutomationDelegate);
+    // The parameter is the manager's from here on: when the host throws on its
+    // registration, it is held before the exception goes on, so that it is not lost.
+    try
+    {
+        param->SetAutomationDelegate (mAutomationDelegate);
+    }
+    catch (...)
+    {
+        Hold (param);
+        throw;
+    }
+
+    Hold (param);
+}
+
+void ParameterManager::Hold (AAX_IParameter* param)
+{
     mParameterList.push_back (param);
     mParametersByID.emplace (param->Identifier(), param);
 }
