@@ -7,6 +7,7 @@
 #include "FakeHost.h"
 #include "FakeViewContainer.h"
 #include "TestEffect.h"
+#include "UsableAfterRegistration.h"
 
 #include <gtest/gtest.h>
 
@@ -224,30 +225,7 @@ TEST (HostExceptions, RegistrationThatThrowsLeavesTheEffectUsable)
                 if (! hostSawItsException)
                     return ::testing::AssertionFailure() << "Initialize did not pass the host's exception on";
 
-                int32_t numParameters = -1;
-                effect->primary()->GetNumberOfParameters (&numParameters);
-
-                if (numParameters != (int32_t) c.heldParameters.size())
-                    return ::testing::AssertionFailure() << "the effect holds " << numParameters << " parameters";
-
-                auto& lastAutomation = automationOf (host);
-
-                for (const auto& id : c.heldParameters)
-                {
-                    if (const auto result = effect->primary()->SetParameterNormalizedValue (id.c_str(), 0.5); result != AAX_SUCCESS)
-                        return ::testing::AssertionFailure() << "setting " << id << " gave " << result;
-
-                    if (! lastAutomation.logContains ("PostSetValueRequest(" + id + ")"))
-                        return ::testing::AssertionFailure() << "the set request of " << id << " did not reach the last host automation";
-                }
-
-                if (const auto result = effect->primary()->Uninitialize(); result != AAX_SUCCESS)
-                    return ::testing::AssertionFailure() << "Uninitialize gave " << result;
-
-                if (const auto count = effect->primary()->Release(); count != 0)
-                    return ::testing::AssertionFailure() << "Release left " << count << " references";
-
-                return ::testing::AssertionSuccess();
+                return usableAfterRegistration (*effect->primary(), automationOf (host), (int32_t) c.heldParameters.size());
             };
 
             auto result = useAfterRegistration();

@@ -14,6 +14,7 @@
 #include "GuardedChunkRecord.h"
 #include "HostMainThreadQueue.h"
 #include "HostParameterModel.h"
+#include "UsableAfterRegistration.h"
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
@@ -585,31 +586,10 @@ TEST_F (KestraneAAXModule, RegistrationThatThrowsLeavesTheEffectUsable)
             if (! hostSawItsException)
                 return ::testing::AssertionFailure() << "Initialize did not pass the host's exception on";
 
-            int32_t numParameters = -1;
-            effect->GetNumberOfParameters (&numParameters);
+            const auto used = usableAfterRegistration (*effect, *host.objectsOfType<FakeAutomationDelegate>().back(), c.numHeldParameters);
 
-            if (numParameters != c.numHeldParameters)
-                return ::testing::AssertionFailure() << "the effect holds " << numParameters << " parameters";
-
-            auto& lastAutomation = *host.objectsOfType<FakeAutomationDelegate>().back();
-
-            for (int32_t i = 0; i < numParameters; ++i)
-            {
-                AAX_CString id;
-                effect->GetParameterIDFromIndex (i, &id);
-
-                if (const auto result = effect->SetParameterNormalizedValue (id.Get(), 0.5); result != AAX_SUCCESS)
-                    return ::testing::AssertionFailure() << "setting " << id.Get() << " gave " << result;
-
-                if (! lastAutomation.logContains ("PostSetValueRequest(" + std::string (id.Get()) + ")"))
-                    return ::testing::AssertionFailure() << "the set request of " << id.Get() << " did not reach the last host automation";
-            }
-
-            if (const auto result = effect->Uninitialize(); result != AAX_SUCCESS)
-                return ::testing::AssertionFailure() << "Uninitialize gave " << result;
-
-            if (const auto count = effect->Release(); count != 0)
-                return ::testing::AssertionFailure() << "Release left " << count << " references";
+            if (! used)
+                return used;
 
             if (m->canUnloadNow (nullptr) != 0)
                 return ::testing::AssertionFailure() << "objects of the module still live";
