@@ -241,8 +241,9 @@ bool OVKestraneAudioProcessor::sanitiseRestoredState (juce::ValueTree& state) co
     // The tree keeps only what this processor writes: for each of its parameters one entry,
     // the last with that ID (JUCE's tree applies each in turn), and its value as a number.
     // Anything else would be written back by every later save, escaped and so longer, until
-    // a saved state outgrew what a restore accepts. The root's tag is accepted in any letter case, but the tree keeps
-    // its own type, so that later saves still write "PARAMETERS".
+    // a saved state outgrew what a restore accepts. The root's tag is accepted in any
+    // letter case, but the tree keeps its own type, so that later saves still write
+    // "PARAMETERS".
     juce::ValueTree kept (parameters.state.getType());
 
     for (const auto& child : state)

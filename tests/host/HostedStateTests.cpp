@@ -98,6 +98,22 @@ namespace
 
         return ::testing::AssertionSuccess();
     }
+
+    // Each text of the table, as the processor's part of a component state set on a new
+    // instance, changes no parameter, and a valid state set afterwards still restores.
+    template <typename Texts>
+    void expectEachTextChangesNothing (const Texts& texts)
+    {
+        const auto valid = validState();
+        ASSERT_GT (valid.hostState.getSize(), 0u);
+
+        for (const auto& [what, text] : texts)
+        {
+            const auto target = HostedKestrane::createInstance();
+            ASSERT_NE (target, nullptr);
+            EXPECT_TRUE (changesNothingThenValidStateRestores (*target, processorBlobOf (text), valid)) << what;
+        }
+    }
 }
 
 TEST_F (HostedState, StateSavedByTheHostRestoresIntoAnotherInstance)
@@ -203,28 +219,12 @@ TEST_F (HostedState, ComponentStateThatIsNotKestranesChangesNothing)
 
 TEST_F (HostedState, ComponentStateThatIsNotUtf8ChangesNothing)
 {
-    const auto valid = validState();
-    ASSERT_GT (valid.hostState.getSize(), 0u);
-
-    for (const auto& [what, text] : invalidUtf8StateTexts)
-    {
-        const auto target = createInstance();
-        ASSERT_NE (target, nullptr);
-        EXPECT_TRUE (changesNothingThenValidStateRestores (*target, processorBlobOf (text), valid)) << what;
-    }
+    expectEachTextChangesNothing (invalidUtf8StateTexts);
 }
 
 TEST_F (HostedState, ComponentStateGivingAValueTwiceChangesNothing)
 {
-    const auto valid = validState();
-    ASSERT_GT (valid.hostState.getSize(), 0u);
-
-    for (const auto& [what, text] : valueGivenTwiceStateTexts)
-    {
-        const auto target = createInstance();
-        ASSERT_NE (target, nullptr);
-        EXPECT_TRUE (changesNothingThenValidStateRestores (*target, processorBlobOf (text), valid)) << what;
-    }
+    expectEachTextChangesNothing (valueGivenTwiceStateTexts);
 }
 
 TEST_F (HostedState, ComponentStateLongerThanTheLengthCapChangesNothing)

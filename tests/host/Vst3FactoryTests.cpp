@@ -8,7 +8,7 @@
 #include <pluginterfaces/vst/ivstmessage.h>
 #include <public.sdk/source/common/memorystream.h>
 
-#include "HostedKestrane.h"
+#include "BuiltKestraneVst3.h"
 #include "ShortReadStream.h"
 #include "Vst3HostState.h"
 
@@ -295,16 +295,9 @@ TEST_F (Vst3Factory, ComponentStateReadInShortPiecesRestoresAsOneWholeRead)
 {
     const auto written = []
     {
-        juce::VST3PluginFormat format;
-        juce::OwnedArray<juce::PluginDescription> found;
-        format.findAllTypesForFile (found, HostedKestrane::bundle().getFullPathName());
-        juce::MemoryBlock hostState;
-
-        if (found.isEmpty())
-            return hostState;
-
         juce::String error;
-        const auto instance = format.createInstanceFromDescription (*found.getFirst(), 48000.0, 512, error);
+        const auto instance = BuiltKestraneVst3::createInstance (48000.0, 512, error);
+        juce::MemoryBlock hostState;
 
         if (instance == nullptr)
             return hostState;
