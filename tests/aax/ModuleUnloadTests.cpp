@@ -45,9 +45,13 @@ namespace
         return false;
     }
 
-    // A save, a comparison and a restore of each of the effect's chunks, as a host makes
-    // them when it stores and reloads a session.
-    void useEveryChunk (AAX_IACFEffectParameters_V4& effect)
+    enum class ProcessorChunk { restored, savedOnly };
+
+    // A save and a comparison of each of the effect's chunks, and a restore of the controls
+    // chunk, as a host makes them when it stores and reloads a session. JUCE's own chunk is
+    // restored only when asked: its restores must not overlap, as JUCE's processor state is
+    // replaced without a lock of the plug-in's.
+    void useEveryChunk (AAX_IACFEffectParameters_V4& effect, ProcessorChunk processorChunk)
     {
         for (const auto id : { controlsChunkID, processorChunkID })
         {
@@ -60,7 +64,9 @@ namespace
 
             AAX_CBoolean equal = 0;
             EXPECT_EQ (effect.CompareActiveChunk (chunk, &equal), 0);
-            EXPECT_EQ (effect.SetChunk (id, chunk), 0);
+
+            if (id == controlsChunkID || processorChunk == ProcessorChunk::restored)
+                EXPECT_EQ (effect.SetChunk (id, chunk), 0);
         }
     }
 
@@ -96,11 +102,11 @@ namespace
             auto* effect = static_cast<AAX_IACFEffectParameters_V4*> (answer);
             EXPECT_EQ (effect->Initialize (host.makeController().unknown()), 0);
 
-            useEveryChunk (*effect);
+            useEveryChunk (*effect, ProcessorChunk::restored);
             std::vector<std::thread> threads;
 
             for (int t = 0; t < numOtherThreads; ++t)
-                threads.emplace_back ([effect] { useEveryChunk (*effect); });
+                threads.emplace_back ([effect] { useEveryChunk (*effect, ProcessorChunk::savedOnly); });
 
             for (auto& thread : threads)
                 thread.join();
