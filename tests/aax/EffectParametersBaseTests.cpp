@@ -1,5 +1,4 @@
 #include "AAX_CChunkDataParser.h"
-#include "AAX_CChunkSizesByThread.h"
 #include "AAX_Errors.h"
 #include "AAX_IACFEffectGUI.h"
 #include "AAX_Init.h"
@@ -657,47 +656,78 @@ TEST_F (EffectBase, AThreadThatGetsAnEndedThreadsIDHasAskedNothing)
     }
 }
 
-TEST_F (EffectBase, TheSizesOfAsManyThreadsAsTheRecordHoldsAreKeptAndTheOldestGoesFirst)
+TEST_F (EffectBase, AThreadThatAskedIsComparedWithItsOwnSizeHoweverManyThreadsAskAfterIt)
 {
     auto* text = new TextParameter ("name", "");
     effect->add (text);
     effect->add (makeFloatParameter ("gain", 0.5f));
 
     const std::string shortText = "short", longText = "a text long enough to need a larger chunk";
-    constexpr auto recordHolds = (int) AAX_CChunkSizesByThread::cMaxThreads;
 
     struct Case
     {
-        const char* what;
         int numOtherAskers;
-        bool forgotten;
+        bool othersLive;   // still alive when the main thread fetches, or ended before
     };
 
-    // The main thread asks the size of the long text; then short-lived threads, one after
-    // the other, ask the size of the short one. The main thread fetches the short text
-    // with a record of that last size: while its own size is kept, it compares with that
-    // and is refused; once forgotten, it compares as a thread that asked nothing.
-    const std::vector<Case> cases { { "the record is full with the main thread in it", recordHolds - 1, false },
-                                    { "one more thread asked", recordHolds, true },
-                                    { "many more short-lived threads asked", 20 * recordHolds, true } };
+    // The main thread asks the size of the short text and sizes its record from it. The
+    // text grows, and other threads ask the larger size. Then the main thread fetches:
+    // with the text still long, its record would overflow, so it is refused; with the text
+    // short again, the fetch is whole.
+    const std::vector<Case> cases { { 64, true }, { 65, true }, { 1000, true },
+                                    { 64, false }, { 65, false }, { 1000, false } };
 
     for (const auto& c : cases)
     {
-        text->text = longText;
-        uint32_t longSize = 0;
-        ASSERT_EQ (host().GetChunkSize (controlsChunkID, &longSize), 0);
+        for (const bool grownAtFetch : { true, false })
+        {
+            const auto what = std::to_string (c.numOtherAskers) + (c.othersLive ? " live" : " ended")
+                            + " threads asked after it; the chunk " + (grownAtFetch ? "grown" : "as told") + " at the fetch";
 
-        text->text = shortText;
-        uint32_t shortSize = 0;
+            text->text = shortText;
+            uint32_t size = 0;
+            ASSERT_EQ (host().GetChunkSize (controlsChunkID, &size), 0);
+            GuardedChunkRecord record (size, controlsChunkID);
+            const auto before = record.contents();
 
-        for (int t = 0; t < c.numOtherAskers; ++t)
-            std::thread ([&] { EXPECT_EQ (host().GetChunkSize (controlsChunkID, &shortSize), 0); }).join();
+            text->text = longText;
+            std::promise<void> fetched;
+            const auto fetchedFuture = fetched.get_future().share();
+            std::atomic<int> numAsked { 0 };
+            std::vector<std::thread> others;
 
-        ASSERT_LT (shortSize, longSize);
-        GuardedChunkRecord record (shortSize, controlsChunkID);
-        const auto before = record.contents();
-        const auto result = host().GetChunk (controlsChunkID, record.chunk());
-        expectFetched (record, before, result, shortSize, c.forgotten, c.what);
+            for (int t = 0; t < c.numOtherAskers; ++t)
+            {
+                others.emplace_back ([&, fetchedFuture]
+                {
+                    uint32_t otherSize = 0;
+                    EXPECT_EQ (host().GetChunkSize (controlsChunkID, &otherSize), 0);
+                    EXPECT_GT (otherSize, size);
+                    ++numAsked;
+
+                    if (c.othersLive)
+                        fetchedFuture.wait();
+                });
+
+                if (! c.othersLive)
+                    others.back().join();
+            }
+
+            while (numAsked.load() < c.numOtherAskers)
+                std::this_thread::yield();
+
+            if (! grownAtFetch)
+                text->text = shortText;
+
+            const auto result = host().GetChunk (controlsChunkID, record.chunk());
+            fetched.set_value();
+
+            for (auto& other : others)
+                if (other.joinable())
+                    other.join();
+
+            expectFetched (record, before, result, size, ! grownAtFetch, what.c_str());
+        }
     }
 }
 

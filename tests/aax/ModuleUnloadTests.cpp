@@ -11,6 +11,8 @@
 #include <climits>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <future>
 #include <string>
 #include <thread>
 #include <vector>
@@ -70,61 +72,119 @@ namespace
         }
     }
 
-    // Loads the module, uses its chunks on the given number of host threads besides this
-    // one, stops and closes it; then whether its code is still mapped.
-    ::testing::AssertionResult unmapsAfterChunkCallsOn (int numOtherThreads)
+    // Loads the module, creates and initializes its effect, calls use (effect), then
+    // releases the effect, stops the module and closes it, as a host does.
+    ::testing::AssertionResult openUseAndClose (const std::function<void (AAX_IACFEffectParameters_V4&)>& use)
     {
-        {
-            FakeHost host;
-            AAXModuleLoader module (KESTRANE_AAX_MODULE);
+        FakeHost host;
+        AAXModuleLoader module (KESTRANE_AAX_MODULE);
 
-            if (! module.isLoaded())
-                return ::testing::AssertionFailure() << module.getError();
+        if (! module.isLoaded())
+            return ::testing::AssertionFailure() << module.getError();
 
-            if (! codeIsMapped (KESTRANE_AAX_MODULE))
-                return ::testing::AssertionFailure() << "the open module's code is not found in /proc/self/maps";
+        if (! codeIsMapped (KESTRANE_AAX_MODULE))
+            return ::testing::AssertionFailure() << "the open module's code is not found in /proc/self/maps";
 
-            EXPECT_EQ (module.startup (host.unknown()), 0);
-            IACFPluginDefinition* definition = nullptr;
-            EXPECT_EQ (module.registerPlugin (host.unknown(), &definition), 0);
+        EXPECT_EQ (module.startup (host.unknown()), 0);
+        IACFPluginDefinition* definition = nullptr;
+        EXPECT_EQ (module.registerPlugin (host.unknown(), &definition), 0);
 
-            if (definition != nullptr)
-                definition->Release();
+        if (definition != nullptr)
+            definition->Release();
 
-            const auto descriptors = host.objectsOfType<FakeEffectDescriptor>();
+        const auto descriptors = host.objectsOfType<FakeEffectDescriptor>();
 
-            if (descriptors.size() != 1 || descriptors[0]->procs.count (createEffectProcID) == 0)
-                return ::testing::AssertionFailure() << "the module registered no effect";
+        if (descriptors.size() != 1 || descriptors[0]->procs.count (createEffectProcID) == 0)
+            return ::testing::AssertionFailure() << "the module registered no effect";
 
-            auto* object = reinterpret_cast<IACFUnknown* (*)()> (descriptors[0]->procs.at (createEffectProcID))();
-            void* answer = nullptr;
-            EXPECT_EQ (object->QueryInterface (IID_IAAXEffectParametersV4, &answer), 0);
-            auto* effect = static_cast<AAX_IACFEffectParameters_V4*> (answer);
-            EXPECT_EQ (effect->Initialize (host.makeController().unknown()), 0);
+        auto* object = reinterpret_cast<IACFUnknown* (*)()> (descriptors[0]->procs.at (createEffectProcID))();
+        void* answer = nullptr;
+        EXPECT_EQ (object->QueryInterface (IID_IAAXEffectParametersV4, &answer), 0);
+        auto* effect = static_cast<AAX_IACFEffectParameters_V4*> (answer);
+        EXPECT_EQ (effect->Initialize (host.makeController().unknown()), 0);
 
-            useEveryChunk (*effect, ProcessorChunk::restored);
-            std::vector<std::thread> threads;
+        use (*effect);
 
-            for (int t = 0; t < numOtherThreads; ++t)
-                threads.emplace_back ([effect] { useEveryChunk (*effect, ProcessorChunk::savedOnly); });
-
-            for (auto& thread : threads)
-                thread.join();
-
-            EXPECT_EQ (effect->Uninitialize(), 0);
-            EXPECT_EQ (effect->Release(), 0u);
-            EXPECT_EQ (module.canUnloadNow (nullptr), 0);
-            EXPECT_EQ (module.shutdown (nullptr), 0);
-            module.unload();
-        }
+        EXPECT_EQ (effect->Uninitialize(), 0);
+        EXPECT_EQ (effect->Release(), 0u);
+        EXPECT_EQ (module.canUnloadNow (nullptr), 0);
+        EXPECT_EQ (module.shutdown (nullptr), 0);
+        module.unload();
 
         if (::testing::Test::HasFailure())
             return ::testing::AssertionFailure() << "the module was not used as planned";
 
+        return ::testing::AssertionSuccess();
+    }
+
+    ::testing::AssertionResult codeIsUnmapped()
+    {
         if (codeIsMapped (KESTRANE_AAX_MODULE))
             return ::testing::AssertionFailure() << "the module's code is still mapped after dlclose";
 
         return ::testing::AssertionSuccess();
+    }
+
+    // Uses every chunk on this thread and the given number of other host threads at once.
+    void useEveryChunkOnThreads (AAX_IACFEffectParameters_V4& effect, int numOtherThreads)
+    {
+        useEveryChunk (effect, ProcessorChunk::restored);
+        std::vector<std::thread> threads;
+
+        for (int t = 0; t < numOtherThreads; ++t)
+            threads.emplace_back ([&effect] { useEveryChunk (effect, ProcessorChunk::savedOnly); });
+
+        for (auto& thread : threads)
+            thread.join();
+    }
+
+    // Whether the module unmaps once its chunks were used on this thread and the given
+    // number of others.
+    ::testing::AssertionResult unmapsAfterChunkCallsOn (int numOtherThreads)
+    {
+        if (auto used = openUseAndClose ([numOtherThreads] (auto& effect) { useEveryChunkOnThreads (effect, numOtherThreads); }); ! used)
+            return used;
+
+        return codeIsUnmapped();
+    }
+
+    // A host worker thread uses the chunks and then outlives the module: it is still alive
+    // when the module is closed, and ends afterwards. No code of the closed module may run
+    // as it ends. Then the module is loaded and used again.
+    ::testing::AssertionResult aWorkerThatUsedTheChunksOutlivesTheModule()
+    {
+        std::promise<void> moduleClosed;
+        std::thread worker;
+
+        auto used = openUseAndClose ([&] (auto& effect)
+        {
+            std::promise<void> chunksUsed;
+            worker = std::thread ([&effect, &chunksUsed, closed = moduleClosed.get_future()]
+            {
+                useEveryChunk (effect, ProcessorChunk::savedOnly);
+                chunksUsed.set_value();
+                closed.wait();
+            });
+
+            chunksUsed.get_future().wait();
+        });
+
+        const auto unmappedWhileTheWorkerLives = codeIsUnmapped();
+        moduleClosed.set_value();
+
+        if (worker.joinable())
+            worker.join();
+
+        if (! used)
+            return used;
+
+        if (! unmappedWhileTheWorkerLives)
+            return unmappedWhileTheWorkerLives;
+
+        if (auto usedAgain = openUseAndClose ([] (auto& effect) { useEveryChunkOnThreads (effect, 3); }); ! usedAgain)
+            return usedAgain << " (when loaded again)";
+
+        return codeIsUnmapped();
     }
 }
 
@@ -137,4 +197,12 @@ TEST (KestraneAAXModuleUnload, TheModuleUnmapsAfterDlcloseOnceItsChunksWereUsedO
         EXPECT_EXIT ({ ChildProcess::timeOutAfter (60); ChildProcess::exitWith (unmapsAfterChunkCallsOn (numOtherThreads)); },
                      ::testing::ExitedWithCode (0), "")
             << "chunk calls on the main thread and " << numOtherThreads << " other threads";
+}
+
+TEST (KestraneAAXModuleUnload, AHostThreadThatUsedTheChunksEndsSafelyAfterTheModuleIsClosed)
+{
+    GTEST_FLAG_SET (death_test_style, "threadsafe");
+
+    EXPECT_EXIT ({ ChildProcess::timeOutAfter (60); ChildProcess::exitWith (aWorkerThatUsedTheChunksOutlivesTheModule()); },
+                 ::testing::ExitedWithCode (0), "");
 }

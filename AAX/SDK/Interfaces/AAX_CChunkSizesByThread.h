@@ -1,28 +1,28 @@
 #pragma once
 
+#include "AAX_CLiveThreads.h"
+
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <mutex>
+#include <unordered_map>
 
 /*  The chunk size a host was last told on each of its threads: a host sizes its chunk
     record from the size it asked for on the thread that then fetches the chunk.
 
-    Threads are told apart by a number the module gives each thread on its first size
-    request and never gives again, since the system reuses an ended thread's id. The
-    number is a plain thread-local integer: a thread-local with a destructor would keep
-    the module mapped after the host closes it. Without a destructor an ended thread
-    cannot be dropped when it ends, so the record keeps the threads that asked most
-    recently, up to cMaxThreads, and forgets the one whose last request is oldest.
-    A forgotten thread is treated as one that asked nothing.
-
-    Not thread-safe: its owner guards it.
+    A thread that asked is compared with its own last answer for as long as it lives,
+    however many other threads ask in between. Threads are told apart by the number
+    AAX_CLiveThreads gives them, and a thread's size is dropped when it ends, so the
+    record holds only threads that are alive. Thread-safe.
 */
-class AAX_CChunkSizesByThread
+class AAX_CChunkSizesByThread : private AAX_CLiveThreads::Listener
 {
 public:
-    static constexpr size_t cMaxThreads = 64;
-
     AAX_CChunkSizesByThread();
+    ~AAX_CChunkSizesByThread() override;
+
+    AAX_CChunkSizesByThread (const AAX_CChunkSizesByThread&) = delete;
+    AAX_CChunkSizesByThread& operator= (const AAX_CChunkSizesByThread&) = delete;
 
     // Keeps the size just reported to the calling thread.
     void Remember (int32_t size);
@@ -31,13 +31,8 @@ public:
     int32_t ReportedToThisThread (int32_t otherSize) const;
 
 private:
-    struct Entry
-    {
-        uint64_t mThread;
-        uint64_t mRequest;   // the number of the thread's last request; the lowest is the oldest
-        int32_t mSize;
-    };
+    void ThreadEnded (uint64_t thread) override;
 
-    std::vector<Entry> mEntries;
-    uint64_t mNumRequests = 0;
+    mutable std::mutex mMutex;
+    std::unordered_map<uint64_t, int32_t> mSizes;
 };
