@@ -17,10 +17,11 @@ namespace Vst3StateStream
             {
                 const auto asked = std::min (bytesPerRead, capacity - length);
 
-                // Zeroed, so that no byte the state holds was left uninitialised whatever
-                // the host wrote.
+                // Grown by doubling, so that a stream giving a byte a read is not copied
+                // once per byte; zeroed, so that no byte the state holds was left
+                // uninitialised whatever the host wrote.
                 if (state.getSize() < length + asked)
-                    state.setSize (length + asked, true);
+                    state.setSize (std::min (capacity, std::max (length + asked, 2 * state.getSize())), true);
 
                 int counted = 0;
                 const auto answeredOk = read (static_cast<char*> (state.getData()) + length, (int) asked, counted);

@@ -8,6 +8,8 @@
 #include <juce_data_structures/juce_data_structures.h>
 
 #include <algorithm>
+#include <cstring>
+#include <limits>
 #include <vector>
 
 namespace
