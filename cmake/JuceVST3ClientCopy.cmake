@@ -1,5 +1,5 @@
 # Kestrane.vst3 is built from a build-tree copy of JUCE's VST3 client that differs from
-# JUCE's in how it reads a component state, with three exact replacements:
+# JUCE's in how it reads a component state, with these exact replacements:
 # - setStateInformation leaves the state's split and checks to the project's own code
 #   (processor/Vst3ComponentState.h). JUCE's client trusts the size of the private data at
 #   the end of a state, and hands the private data (the host's bypass) to ValueTree's reader,
@@ -9,10 +9,19 @@
 #   tree JUCE writes. It compares the marker as bytes, where JUCE decodes the state's last
 #   bytes as UTF-8 text; and it applies the private data only after the processor took its
 #   part (OVStateRestorer), so that a state is restored whole or not at all.
-# - readFromMemoryStream reads each piece of a host's stream after the bytes already read,
-#   asking only for the rest: JUCE's client reads every piece to the start of its block, so
-#   a stream returning fewer bytes than asked lost the state.
-# - the include of the project's header.
+# - readFromMemoryStream and readFromUnknownStream read the host's stream through the
+#   project's own code (processor/Vst3StateStream.h), and setState learns from them when a
+#   stream cannot be trusted. JUCE's readers drop the bytes of a read that does not answer
+#   kResultOk, though the VST3 SDK's own file stream answers kResultFalse on a read that gets
+#   fewer bytes than asked, as the one reaching the end does; add a count below zero to the
+#   bytes read (a huge allocation that throws out of setState); and take a count above what
+#   was asked for, which has JUCE read past its buffer. readFromMemoryStream read every piece to the start of its block, and allocated
+#   whatever size the stream told, up to 100 MB. The copy keeps each byte a read counts and
+#   ends where its result code says; a count below zero or above what was asked for refuses
+#   the state, the stream is read no further, and setState answers kResultFalse. No more
+#   than the longest state Kestrane accepts and one byte are asked for or held: a longer
+#   state is refused whole.
+# - the include of the project's headers.
 # Every state JUCE's writer produces restores as before.
 #
 # The copy is made at configure time: the client source unchanged, and the wrapper it
@@ -33,6 +42,7 @@ set(common_include [==[
 set(common_include_new [==[
 #include <juce_audio_processors/format_types/juce_VST3Common.h>
 #include "Vst3ComponentState.h"
+#include "Vst3StateStream.h"
 ]==])
 set(common_include_what "the include of juce_VST3Common.h")
 
@@ -89,18 +99,122 @@ set(state_split_new [==[
 ]==])
 set(state_split_what "the private-data split of setStateInformation")
 
-set(stream_read [==[
+set(memory_stream_signature [==[
+    bool readFromMemoryStream (IBStream* state)
+]==])
+set(memory_stream_signature_new [==[
+    bool readFromMemoryStream (IBStream* state, bool& untrustedStream)
+]==])
+set(memory_stream_signature_what "the signature of readFromMemoryStream")
+
+set(memory_stream_read [==[
+            MemoryBlock block (static_cast<size_t> (size));
+
+            // turns out that Cubase 9 might give you the incorrect stream size :-(
+            Steinberg::int32 bytesRead = 1;
+            int len;
+
+            for (len = 0; bytesRead > 0 && len < static_cast<int> (block.getSize()); len += bytesRead)
                 if (state->read (block.getData(), static_cast<int32> (block.getSize()), &bytesRead) != kResultOk)
+                    break;
+
+            if (len == 0)
+                return false;
+
+            block.setSize (static_cast<size_t> (len));
 ]==])
-set(stream_read_new [==[
-                if (state->read (static_cast<char*> (block.getData()) + len, static_cast<int32> (block.getSize()) - len, &bytesRead) != kResultOk)
+set(memory_stream_read_new [==[
+            // turns out that Cubase 9 might give you the incorrect stream size :-(
+            MemoryBlock block;
+            const auto read = ::Vst3StateStream::readSized ([state] (void* buffer, int numBytes, int& numBytesRead)
+                                                            { return state->read (buffer, numBytes, &numBytesRead) == kResultOk; },
+                                                            size, block);
+
+            untrustedStream = read == ::Vst3StateStream::Outcome::untrusted;
+
+            if (read == ::Vst3StateStream::Outcome::tooLong)
+                return true;   // refused whole, as the processor refuses a state
+
+            if (read != ::Vst3StateStream::Outcome::complete)
+                return false;
 ]==])
-set(stream_read_what "the stream read of readFromMemoryStream")
+set(memory_stream_read_what "the stream reading of readFromMemoryStream")
+
+set(unknown_stream_read [==[
+    bool readFromUnknownStream (IBStream* state)
+    {
+        MemoryOutputStream allData;
+
+        {
+            const size_t bytesPerBlock = 4096;
+            HeapBlock<char> buffer (bytesPerBlock);
+
+            for (;;)
+            {
+                Steinberg::int32 bytesRead = 0;
+                auto status = state->read (buffer, (Steinberg::int32) bytesPerBlock, &bytesRead);
+
+                if (bytesRead <= 0 || (status != kResultTrue && ! getHostType().isWavelab()))
+                    break;
+
+                allData.write (buffer, static_cast<size_t> (bytesRead));
+            }
+        }
+
+        const size_t dataSize = allData.getDataSize();
+
+        if (dataSize <= 0 || dataSize >= 0x7fffffff)
+            return false;
+
+        loadStateData (allData.getData(), (int) dataSize);
+        return true;
+    }
+]==])
+set(unknown_stream_read_new [==[
+    bool readFromUnknownStream (IBStream* state, bool& untrustedStream)
+    {
+        MemoryBlock allData;
+        const auto read = ::Vst3StateStream::readUnsized ([state] (void* buffer, int numBytes, int& numBytesRead)
+                                                          { return state->read (buffer, numBytes, &numBytesRead) == kResultOk; },
+                                                          getHostType().isWavelab(), allData);
+
+        untrustedStream = read == ::Vst3StateStream::Outcome::untrusted;
+
+        if (read == ::Vst3StateStream::Outcome::tooLong)
+            return true;   // refused whole, as the processor refuses a state
+
+        if (read != ::Vst3StateStream::Outcome::complete)
+            return false;
+
+        loadStateData (allData.getData(), (int) allData.getSize());
+        return true;
+    }
+]==])
+set(unknown_stream_read_what "readFromUnknownStream")
+
+set(set_state_read [==[
+            if (! getHostType().isFruityLoops() && readFromMemoryStream (state))
+                return kResultTrue;
+
+            if (readFromUnknownStream (state))
+                return kResultTrue;
+]==])
+set(set_state_read_new [==[
+            // A stream whose read counted bytes it cannot have delivered is read no further.
+            auto untrustedStream = false;
+
+            if (! getHostType().isFruityLoops() && readFromMemoryStream (state, untrustedStream))
+                return kResultTrue;
+
+            if (! untrustedStream && readFromUnknownStream (state, untrustedStream))
+                return kResultTrue;
+]==])
+set(set_state_read_what "the stream reading of setState")
 
 kestrane_copy_with_replacements(
     "${juce_client_dir}/VST3/juce_VST3_Wrapper.cpp"
     "${vst3_client_copy}/VST3/juce_VST3_Wrapper.cpp"
-    common_include state_split stream_read)
+    common_include state_split memory_stream_signature memory_stream_read unknown_stream_read set_state_read)
 
 # JUCE's VST3 client target lists every client source of the module; only the VST3 one
 # is swapped for the copy.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Fuzzes the plug-in's untrusted inputs with libFuzzer (tests/fuzz/): the state blob
 # (state), the VST3 component state as Kestrane.vst3's client reads it (component), the
-# parameter texts (text) and the AAX controls chunk (chunk).
+# host's stream that state is read from (stream), the parameter texts (text) and the AAX
+# controls chunk (chunk).
 #   scripts/fuzz.sh [seconds per target]    (default 60)
 # Builds the fuzz programs with clang in ./build-fuzz, then runs each target for the
 # given time from its seed corpus and the inputs found before, with its dictionary and a
@@ -34,9 +35,12 @@ symbolizer=/usr/lib/llvm-14/bin/llvm-symbolizer
 # a small fraction of a second, even with the sanitizers, so five seconds (room for a
 # loaded machine) is a fault, where the shapes this length bounds took minutes. The
 # component target's inputs reach past both that text and the largest private data after
-# it, and past a private-data size that would claim more than the state holds.
+# it, and past a private-data size that would claim more than the state holds. A stream
+# input's header and steps take at most 776 bytes; its content is the rest, repeated to the
+# length the header chooses.
 targets=("state KestraneStateFuzzer 73728 5"
          "component KestraneComponentStateFuzzer 73728 5"
+         "stream KestraneStateStreamFuzzer 4096 10"
          "text KestraneTextFuzzer 256 10"
          "chunk KestraneChunkFuzzer 1024 10")
 failed=()

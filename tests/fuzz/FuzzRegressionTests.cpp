@@ -4,6 +4,7 @@
 #include "ControlsChunkCheck.h"
 #include "ParameterTextCheck.h"
 #include "StateBlobCheck.h"
+#include "StateStreamCheck.h"
 
 #include <juce_core/juce_core.h>
 
@@ -43,5 +44,6 @@ namespace
 
 TEST (FuzzRegressions, StateBlobs)         { replay<StateBlobCheck> ("state"); }
 TEST (FuzzRegressions, ComponentStates)    { replay<ComponentStateCheck> ("component"); }
+TEST (FuzzRegressions, StateStreams)       { replay<StateStreamCheck> ("stream"); }
 TEST (FuzzRegressions, ParameterTexts)     { replay<ParameterTextCheck> ("text"); }
 TEST (FuzzRegressions, ControlsChunks)     { replay<ControlsChunkCheck> ("chunk"); }

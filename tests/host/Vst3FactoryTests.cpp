@@ -9,8 +9,11 @@
 #include <public.sdk/source/common/memorystream.h>
 
 #include "BuiltKestraneVst3.h"
+#include "ChildProcess.h"
 #include "ShortReadStream.h"
+#include "Vst3ComponentState.h"
 #include "Vst3HostState.h"
+#include "Vst3StateStream.h"
 
 #include <array>
 #include <cmath>
@@ -18,6 +21,7 @@
 #include <dlfcn.h>
 #include <iomanip>
 #include <limits>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -287,13 +291,11 @@ TEST_F (Vst3Factory, ControllerAnswersWhatTheHostGaveWhileThePluginKeepsItsValue
     component->release();
 }
 
-// A host stream may return fewer bytes per read than asked. A component state written by
-// JUCE's client (every parameter away from its default, the bypass on) set through a stream
-// that returns 512 bytes or 1 byte per read restores exactly what one whole read does: the
-// component then saves the same state again.
-TEST_F (Vst3Factory, ComponentStateReadInShortPiecesRestoresAsOneWholeRead)
+namespace
 {
-    const auto written = []
+    // A component state written by JUCE's client: every parameter away from its default,
+    // the bypass on.
+    juce::MemoryBlock writtenWithEveryParameterChanged()
     {
         juce::String error;
         const auto instance = BuiltKestraneVst3::createInstance (48000.0, 512, error);
@@ -307,7 +309,16 @@ TEST_F (Vst3Factory, ComponentStateReadInShortPiecesRestoresAsOneWholeRead)
 
         instance->getStateInformation (hostState);
         return Vst3HostState::componentState (hostState);
-    }();
+    }
+}
+
+// A host stream may return fewer bytes per read than asked. A component state written by
+// JUCE's client (every parameter away from its default, the bypass on) set through a stream
+// that returns 512 bytes or 1 byte per read restores exactly what one whole read does: the
+// component then saves the same state again.
+TEST_F (Vst3Factory, ComponentStateReadInShortPiecesRestoresAsOneWholeRead)
+{
+    const auto written = writtenWithEveryParameterChanged();
 
     ASSERT_GT (written.getSize(), 512u);
 
@@ -334,5 +345,196 @@ TEST_F (Vst3Factory, ComponentStateReadInShortPiecesRestoresAsOneWholeRead)
 
         component->terminate();
         component->release();
+    }
+}
+
+namespace
+{
+    using EndAnswer = ShortReadStream::EndAnswer;
+
+    const char* describe (EndAnswer answer)
+    {
+        switch (answer)
+        {
+            case EndAnswer::ok:                 return "kResultOk";
+            case EndAnswer::resultFalse:        return "kResultFalse";
+            case EndAnswer::negativeCount:      return "a count of -1";
+            case EndAnswer::countAboveAsked:    return "a count above what was asked";
+        }
+
+        return "";
+    }
+
+    std::string describe (const ShortReadStream::Behaviour& behaviour)
+    {
+        return std::string (behaviour.tellsSize ? "a stream telling its size" : "a stream without a size") + ", "
+             + std::to_string (behaviour.maxBytesPerRead) + " bytes a read, " + describe (behaviour.endAnswer) + " at the end";
+    }
+
+    juce::MemoryBlock savedState (Vst::IComponent& component)
+    {
+        auto* saved = new MemoryStream();
+        juce::MemoryBlock state;
+
+        if (component.getState (saved) == kResultOk)
+            state.replaceAll (saved->getData(), (size_t) saved->getSize());
+
+        saved->release();
+        return state;
+    }
+
+    // A state set on a new audio module through a host's stream: what setState answered,
+    // what the module saved before and after, and how the stream was read.
+    struct StateSetThroughStream
+    {
+        tresult result = kInternalError;
+        juce::MemoryBlock before, after;
+        int readsAfterUntrustworthyCount = 0;
+        int32 largestRead = 0;
+        int64 bytesDelivered = 0;
+    };
+
+    std::optional<StateSetThroughStream> setThroughStream (IPluginFactory& factory, const juce::MemoryBlock& content,
+                                                           ShortReadStream::Behaviour behaviour)
+    {
+        PClassInfo info;
+        void* object = nullptr;
+
+        if (factory.getClassInfo (0, &info) != kResultOk
+             || factory.createInstance (info.cid, Vst::IComponent::iid, &object) != kResultOk)
+            return {};
+
+        auto* component = static_cast<Vst::IComponent*> (object);
+        std::optional<StateSetThroughStream> set;
+
+        if (component->initialize (nullptr) == kResultOk)
+        {
+            set.emplace();
+            set->before = savedState (*component);
+
+            auto* source = new ShortReadStream (content, behaviour);
+            set->result = component->setState (source);
+            set->readsAfterUntrustworthyCount = source->readsAfterUntrustworthyCount();
+            set->largestRead = source->largestRead();
+            set->bytesDelivered = source->bytesDelivered();
+            source->release();
+
+            set->after = savedState (*component);
+            component->terminate();
+        }
+
+        component->release();
+        return set;
+    }
+
+    // The state restored whole (parameters and bypass) with kResultTrue, or nothing changed
+    // with kResultFalse and the stream not read after the count it could not have delivered.
+    ::testing::AssertionResult restoresWholeOrChangesNothing (IPluginFactory& factory, const juce::MemoryBlock& written,
+                                                             ShortReadStream::Behaviour behaviour, bool whole)
+    {
+        const auto set = setThroughStream (factory, written, behaviour);
+
+        if (! set)
+            return ::testing::AssertionFailure() << "no audio module";
+
+        if (set->result != (whole ? kResultTrue : kResultFalse))
+            return ::testing::AssertionFailure() << "setState answered " << set->result;
+
+        if (whole && set->after != written)
+            return ::testing::AssertionFailure() << "saved a state of " << set->after.getSize() << " bytes other than the "
+                                                 << written.getSize() << " bytes restored";
+
+        if (! whole && set->after != set->before)
+            return ::testing::AssertionFailure() << "the state changed";
+
+        if (set->readsAfterUntrustworthyCount != 0)
+            return ::testing::AssertionFailure() << "the stream was read " << set->readsAfterUntrustworthyCount
+                                                 << " more times after its untrustworthy count";
+
+        return ::testing::AssertionSuccess();
+    }
+}
+
+// A host's stream, telling its size or not, read in pieces of several sizes, answering the
+// read that reaches the end as some hosts do. Every byte a read counts is kept whatever its
+// result code, so the whole state restores. A count below zero or above what the read asked
+// for leaves the module as it was, is answered with kResultFalse, and the stream is not read
+// again. Each row runs in a child process: such counts crashed the host.
+TEST_F (Vst3Factory, ComponentStateRestoresWholeOrChangesNothingWhateverTheStreamAnswers)
+{
+    GTEST_FLAG_SET (death_test_style, "threadsafe");   // see ChildProcess.h
+    const auto written = writtenWithEveryParameterChanged();
+    ASSERT_GT (written.getSize(), 512u);
+
+    for (const auto tellsSize : { true, false })
+    {
+        for (const auto bytesPerRead : { 7, 64, 512, (int) written.getSize() })
+        {
+            for (const auto endAnswer : { EndAnswer::ok, EndAnswer::resultFalse, EndAnswer::negativeCount, EndAnswer::countAboveAsked })
+            {
+                const ShortReadStream::Behaviour behaviour { bytesPerRead, tellsSize, endAnswer };
+                const auto whole = endAnswer == EndAnswer::ok || endAnswer == EndAnswer::resultFalse;
+
+                EXPECT_EXIT ({
+                    ChildProcess::timeOutAfter (60);
+                    ChildProcess::exitWith (restoresWholeOrChangesNothing (*factory, written, behaviour, whole));
+                }, ::testing::ExitedWithCode (0), "") << describe (behaviour);
+            }
+        }
+    }
+}
+
+namespace
+{
+    // The state with zero bytes after the processor's blob, which the processor does not
+    // read, to one byte more than the longest state: a state that restores but for its length.
+    juce::MemoryBlock paddedPastTheLongestState (const juce::MemoryBlock& state)
+    {
+        const auto parts = Vst3ComponentState::split (state.getData(), (int) state.getSize());
+        const auto* bytes = static_cast<const char*> (state.getData());
+        juce::MemoryBlock padded (bytes, parts.processorSize);
+        padded.setSize (parts.processorSize + Vst3StateStream::maxStateBytes + 1 - state.getSize(), true);
+        padded.append (bytes + parts.processorSize, state.getSize() - parts.processorSize);
+        return padded;
+    }
+}
+
+// Whatever size a stream tells, the module asks for and holds no more than the longest state
+// and one byte to tell a longer one. Kestrane's own state restores from a stream that tells a
+// size just under 100 MB; a longer state is refused whole, as the processor refuses a state,
+// without reading the rest of it.
+TEST_F (Vst3Factory, ComponentStateIsReadNoFurtherThanTheLongestState)
+{
+    const auto written = writtenWithEveryParameterChanged();
+    ASSERT_GT (written.getSize(), 0u);
+    const auto overLong = paddedPastTheLongestState (written);
+    ASSERT_EQ (overLong.getSize(), Vst3StateStream::maxStateBytes + 1);
+
+    constexpr int64 justUnder100MB = 100 * 1024 * 1024 - 1;
+    constexpr auto anyLength = std::numeric_limits<int>::max();
+
+    const struct
+    {
+        const char* what;
+        const juce::MemoryBlock& content;
+        ShortReadStream::Behaviour behaviour;
+        bool whole;
+    } rows[] {
+        { "Kestrane's state, a stream telling a size just under 100 MB", written, { anyLength, true, EndAnswer::ok, justUnder100MB }, true },
+        { "a longer state, a stream telling its size", overLong, { anyLength, true, EndAnswer::ok }, false },
+        { "a longer state, a stream telling a size just under 100 MB", overLong, { anyLength, true, EndAnswer::ok, justUnder100MB }, false },
+        { "a longer state, a stream without a size", overLong, { anyLength, false, EndAnswer::ok }, false },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.what);
+        const auto set = setThroughStream (*factory, row.content, row.behaviour);
+        ASSERT_TRUE (set.has_value());
+
+        EXPECT_EQ (set->result, kResultTrue);
+        EXPECT_TRUE (set->after == (row.whole ? written : set->before));
+        EXPECT_LE (set->largestRead, (int32) Vst3StateStream::maxStateBytes + 1);
+        EXPECT_LE (set->bytesDelivered, (int64) Vst3StateStream::maxStateBytes + 1);
     }
 }
