@@ -15,12 +15,12 @@
 #   kResultOk, though the VST3 SDK's own file stream answers kResultFalse on a read that gets
 #   fewer bytes than asked, as the one reaching the end does; add a count below zero to the
 #   bytes read (a huge allocation that throws out of setState); and take a count above what
-#   was asked for, which has JUCE read past its buffer. readFromMemoryStream read every piece to the start of its block, and allocated
-#   whatever size the stream told, up to 100 MB. The copy keeps each byte a read counts and
-#   ends where its result code says; a count below zero or above what was asked for refuses
-#   the state, the stream is read no further, and setState answers kResultFalse. No more
-#   than the longest state Kestrane accepts and one byte are asked for or held: a longer
-#   state is refused whole.
+#   was asked for, which has JUCE read past its buffer. readFromMemoryStream read every
+#   piece to the start of its block, and allocated whatever size the stream told, up to
+#   100 MB. The copy keeps each byte a read counts and ends where its result code says; a
+#   count below zero or above what was asked for refuses the state, the stream is read no
+#   further, and setState answers kResultFalse. No more than the longest state Kestrane
+#   accepts and one byte are asked for or held: a longer state is refused whole.
 # - the include of the project's headers.
 # Every state JUCE's writer produces restores as before.
 #
