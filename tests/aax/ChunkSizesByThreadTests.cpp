@@ -4,7 +4,7 @@
 
 #include "AAX_Errors.h"
 #include "GuardedChunkRecord.h"
-#include "SharedTextParameter.h"
+#include "TextParameter.h"
 #include "TestEffect.h"
 
 #include <gtest/gtest.h>
@@ -61,7 +61,7 @@ namespace
         AAX_IACFEffectParameters_V4& host()    { return *effect->primary(); }
 
         TestEffect* effect = nullptr;
-        SharedTextParameter* text = new SharedTextParameter ("name");
+        TextParameter* text = new TextParameter ("name");
     };
 }
 

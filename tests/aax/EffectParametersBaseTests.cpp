@@ -5,6 +5,7 @@
 #include "FakeHost.h"
 #include "GuardedChunkRecord.h"
 #include "TestEffect.h"
+#include "TextParameter.h"
 
 #include <gtest/gtest.h>
 
@@ -37,28 +38,6 @@ namespace
         std::vector<bool> calls;
     };
 
-    // A parameter whose value is a text, so that its chunk entry grows with the text.
-    class TextParameter : public AAX_CParameter<float>
-    {
-    public:
-        TextParameter (const char* id, std::string initialText)
-            : AAX_CParameter<float> (id, AAX_CString (id), 0.0f, AAX_CLinearTaperDelegate<float>(), AAX_CNumberDisplayDelegate<float>(), true),
-              text (std::move (initialText)) {}
-
-        bool GetValueAsFloat (float*) const override        { return false; }
-        bool GetValueAsInt32 (int32_t*) const override      { return false; }
-        bool GetValueAsBool (bool*) const override          { return false; }
-        bool GetValueAsDouble (double*) const override      { return false; }
-
-        bool GetValueAsString (AAX_IString* value) const override
-        {
-            *value = text.c_str();
-            return true;
-        }
-
-        std::string text;
-    };
-
     // An effect held as a host holds it: one reference, released at the end.
     class EffectBase : public ::testing::Test
     {
@@ -76,6 +55,18 @@ namespace
         }
 
         AAX_IACFEffectParameters_V4& host()    { return *effect->primary(); }
+
+        // Adds a text parameter and a float one, so that the controls chunk grows and shrinks
+        // with the text; shortText and longText give it two sizes.
+        TextParameter* addTextAndGain (std::string initialText = "")
+        {
+            auto* text = new TextParameter ("name", std::move (initialText));
+            effect->add (text);
+            effect->add (makeFloatParameter ("gain", 0.5f));
+            return text;
+        }
+
+        const std::string shortText = "short", longText = "a text long enough to need a larger chunk";
 
         // What a GetChunk into a record sized for the given size must have done: written
         // the whole chunk, which compares equal, when the data fits; otherwise answered
@@ -463,9 +454,7 @@ TEST_F (EffectBase, ControlsChunkRoundTrip)
 
 TEST_F (EffectBase, GetChunkWritesNoMoreThanThisThreadsSizeRequestReported)
 {
-    auto* text = new TextParameter ("name", "short");
-    effect->add (text);
-    effect->add (makeFloatParameter ("gain", 0.5f));
+    auto* text = addTextAndGain (shortText);
 
     // A worker thread asks for the size; before it fetches the data, the text grows and
     // the main thread asks for the size of the longer chunk.
@@ -486,7 +475,7 @@ TEST_F (EffectBase, GetChunkWritesNoMoreThanThisThreadsSizeRequestReported)
     });
 
     workerAsked.get_future().wait();
-    text->text = "a text long enough to need a larger chunk";
+    text->setText (longText);
     EXPECT_EQ (host().GetChunkSize (controlsChunkID, &mainSize), 0);
     mainAsked.set_value();
     worker.join();
@@ -541,11 +530,7 @@ TEST_F (EffectBase, RestoreWithoutAHostWhileTheHostConfirmsValuesOnAnotherThread
 
 TEST_F (EffectBase, GetChunkOnAThreadThatNeverAskedComparesWithTheLastSizeReportedOnAnyThread)
 {
-    auto* text = new TextParameter ("name", "");
-    effect->add (text);
-    effect->add (makeFloatParameter ("gain", 0.5f));
-
-    const std::string shortText = "short", longText = "a text long enough to need a larger chunk";
+    auto* text = addTextAndGain();
 
     struct Case
     {
@@ -572,7 +557,7 @@ TEST_F (EffectBase, GetChunkOnAThreadThatNeverAskedComparesWithTheLastSizeReport
 
         for (const auto& askedWith : c.textsAskedWith)
         {
-            text->text = askedWith;
+            text->setText (askedWith);
             std::promise<uint32_t> asked;
             auto askedSize = asked.get_future();
 
@@ -587,7 +572,7 @@ TEST_F (EffectBase, GetChunkOnAThreadThatNeverAskedComparesWithTheLastSizeReport
             lastSize = askedSize.get();
         }
 
-        text->text = c.textAtFetch;
+        text->setText (c.textAtFetch);
         GuardedChunkRecord record (lastSize, controlsChunkID);
         const auto before = record.contents();
         const auto result = host().GetChunk (controlsChunkID, record.chunk());
@@ -602,11 +587,7 @@ TEST_F (EffectBase, GetChunkOnAThreadThatNeverAskedComparesWithTheLastSizeReport
 
 TEST_F (EffectBase, AThreadThatGetsAnEndedThreadsIDHasAskedNothing)
 {
-    auto* text = new TextParameter ("name", "");
-    effect->add (text);
-    effect->add (makeFloatParameter ("gain", 0.5f));
-
-    const std::string shortText = "short", longText = "a text long enough to need a larger chunk";
+    auto* text = addTextAndGain();
 
     struct Case
     {
@@ -623,7 +604,7 @@ TEST_F (EffectBase, AThreadThatGetsAnEndedThreadsIDHasAskedNothing)
 
     for (const auto& c : cases)
     {
-        text->text = longText;
+        text->setText (longText);
         std::thread::id askerID;
         std::thread asker ([&]
         {
@@ -633,13 +614,13 @@ TEST_F (EffectBase, AThreadThatGetsAnEndedThreadsIDHasAskedNothing)
         });
         asker.join();
 
-        text->text = shortText;
+        text->setText (shortText);
         uint32_t size = 0;
         ASSERT_EQ (host().GetChunkSize (controlsChunkID, &size), 0);
         GuardedChunkRecord record (size, controlsChunkID);
         const auto before = record.contents();
 
-        text->text = c.textAtFetch;
+        text->setText (c.textAtFetch);
         AAX_Result result = -1;
         std::thread::id fetcherID;
         std::thread fetcher ([&]
@@ -658,11 +639,7 @@ TEST_F (EffectBase, AThreadThatGetsAnEndedThreadsIDHasAskedNothing)
 
 TEST_F (EffectBase, AThreadThatAskedIsComparedWithItsOwnSizeHoweverManyThreadsAskAfterIt)
 {
-    auto* text = new TextParameter ("name", "");
-    effect->add (text);
-    effect->add (makeFloatParameter ("gain", 0.5f));
-
-    const std::string shortText = "short", longText = "a text long enough to need a larger chunk";
+    auto* text = addTextAndGain();
 
     struct Case
     {
@@ -684,13 +661,13 @@ TEST_F (EffectBase, AThreadThatAskedIsComparedWithItsOwnSizeHoweverManyThreadsAs
             const auto what = std::to_string (c.numOtherAskers) + (c.othersLive ? " live" : " ended")
                             + " threads asked after it; the chunk " + (grownAtFetch ? "grown" : "as told") + " at the fetch";
 
-            text->text = shortText;
+            text->setText (shortText);
             uint32_t size = 0;
             ASSERT_EQ (host().GetChunkSize (controlsChunkID, &size), 0);
             GuardedChunkRecord record (size, controlsChunkID);
             const auto before = record.contents();
 
-            text->text = longText;
+            text->setText (longText);
             std::promise<void> fetched;
             const auto fetchedFuture = fetched.get_future().share();
             std::atomic<int> numAsked { 0 };
@@ -717,7 +694,7 @@ TEST_F (EffectBase, AThreadThatAskedIsComparedWithItsOwnSizeHoweverManyThreadsAs
                 std::this_thread::yield();
 
             if (! grownAtFetch)
-                text->text = shortText;
+                text->setText (shortText);
 
             const auto result = host().GetChunk (controlsChunkID, record.chunk());
             fetched.set_value();

@@ -203,26 +203,9 @@ TEST (HostExceptions, RegistrationThatThrowsLeavesTheEffectUsable)
             const auto useAfterRegistration = [&]() -> ::testing::AssertionResult
             {
                 auto* effect = makeEffectWithTwoParameters();
-                bool hostSawItsException = false;
 
-                for (int i = 0; i < c.numInitializations; ++i)
-                {
-                    auto& controller = host.makeController();
-
-                    if (i == c.throwingInitialization)
-                        automationOf (host).throwOnOperation (c.throwingOperation);
-
-                    try
-                    {
-                        effect->primary()->Initialize (controller.unknown());
-                    }
-                    catch (const std::runtime_error&)
-                    {
-                        hostSawItsException = true;
-                    }
-                }
-
-                if (! hostSawItsException)
+                if (! initializeWithAHostThatThrows (*effect->primary(), host, c.numInitializations,
+                                                     c.throwingInitialization, c.throwingOperation))
                     return ::testing::AssertionFailure() << "Initialize did not pass the host's exception on";
 
                 return usableAfterRegistration (*effect->primary(), automationOf (host), (int32_t) c.heldParameters.size());
@@ -234,13 +217,7 @@ TEST (HostExceptions, RegistrationThatThrowsLeavesTheEffectUsable)
             if (result && CACFUnknown::LiveObjectCount() != 0)
                 result = ::testing::AssertionFailure() << CACFUnknown::LiveObjectCount() << " objects still live";
 
-            if (result && ! host.allReferencesReturned())
-                result = ::testing::AssertionFailure() << "references kept: " << host.referenceReport();
-
-            if (result)
-                result = ChildProcess::nothingLeaked();
-
-            ChildProcess::exitWith (result);
+            exitWithNothingKept (result, host);
         }, ::testing::ExitedWithCode (0), "") << c.what;
     }
 }

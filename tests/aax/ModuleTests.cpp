@@ -564,26 +564,8 @@ TEST_F (KestraneAAXModule, RegistrationThatThrowsLeavesTheEffectUsable)
         const auto initializeUseAndRelease = [&]() -> ::testing::AssertionResult
         {
             auto* effect = create<AAX_IACFEffectParameters_V4> (createEffectProcID, IID_IAAXEffectParametersV4);
-            bool hostSawItsException = false;
 
-            for (int i = 0; i < c.numInitializations; ++i)
-            {
-                auto& controller = host.makeController();
-
-                if (i == c.numInitializations - 1)
-                    host.objectsOfType<FakeAutomationDelegate>().back()->throwOnOperation ("RegisterParameter");
-
-                try
-                {
-                    effect->Initialize (controller.unknown());
-                }
-                catch (const std::runtime_error&)
-                {
-                    hostSawItsException = true;
-                }
-            }
-
-            if (! hostSawItsException)
+            if (! initializeWithAHostThatThrows (*effect, host, c.numInitializations, c.numInitializations - 1, "RegisterParameter"))
                 return ::testing::AssertionFailure() << "Initialize did not pass the host's exception on";
 
             const auto used = usableAfterRegistration (*effect, *host.objectsOfType<FakeAutomationDelegate>().back(), c.numHeldParameters);
@@ -601,14 +583,7 @@ TEST_F (KestraneAAXModule, RegistrationThatThrowsLeavesTheEffectUsable)
             ChildProcess::timeOutAfter (30);
             auto result = initializeUseAndRelease();
             m->shutdown (nullptr);
-
-            if (result && ! host.allReferencesReturned())
-                result = ::testing::AssertionFailure() << "references kept: " << host.referenceReport();
-
-            if (result)
-                result = ChildProcess::nothingLeaked();
-
-            ChildProcess::exitWith (result);
+            exitWithNothingKept (result, host);
         }, ::testing::ExitedWithCode (0), "") << c.what;
     }
 }

@@ -1,6 +1,6 @@
 #include "MixedParameterEffect.h"
 
-#include "ChunkTextParameter.h"
+#include "TextParameter.h"
 
 #include <cinttypes>
 #include <cmath>
@@ -51,7 +51,7 @@ namespace
                 break;
         }
 
-        return new ChunkTextParameter (shape.id, "first");
+        return new kestrane::aaxtest::TextParameter (shape.id, "first");
     }
 
     std::string valueText (const AAX_IParameter& parameter)
