@@ -31,6 +31,16 @@ namespace
 {
     constexpr AAX_CTypeID controlsChunkID = 0x656C636B; // 'elck'
 
+    // glibc gives threads that contend for the heap arenas of their own, up to eight per core,
+    // and counts each arena's header as in use for good; how many it makes depends on the
+    // machine's load. Keeping every thread in the main arena leaves only what was kept.
+    void useOneArena()
+    {
+       #if ! KESTRANE_HEAP_FROM_SANITIZER
+        mallopt (M_ARENA_MAX, 1);
+       #endif
+    }
+
     // Bytes the program has allocated and not freed, on every thread.
     size_t heapInUse()
     {
@@ -132,6 +142,7 @@ TEST_F (ChunkSizesByThread, APoolOfHostThreadsFetchesExactlyTheSizeEachWasToldWh
 
 TEST_F (ChunkSizesByThread, ThreadsThatAskAndEndLeaveTheHeapAsItWas)
 {
+    useOneArena();
     text->setText ("a text");
 
     // Threads that ask the size and end, a batch at a time; every other one also fetches.
