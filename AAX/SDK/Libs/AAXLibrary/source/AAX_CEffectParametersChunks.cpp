@@ -203,10 +203,11 @@ AAX_Result AAX_CEffectParameters::GetChunk (AAX_CTypeID iChunkID, AAX_SPlugInChu
     BuildChunkData (reports);
 
     // The host sized its record from a size request: this thread's last one, or, when this
-    // thread asked none, the last one on any thread. Any other size could overrun it.
+    // thread asked none, the last one on any thread. Any other size could overrun it, and
+    // so could any size when the thread's own answer can't be told any more.
     const auto reportedSize = mChunkSizesByThread.ReportedToThisThread (mChunkSize);
 
-    if (mChunkParser.GetChunkDataSize() != reportedSize || reportedSize == 0)
+    if (! reportedSize.has_value() || mChunkParser.GetChunkDataSize() != *reportedSize || *reportedSize == 0)
         return AAX_ERROR_INCORRECT_CHUNK_SIZE;
 
     oChunk->fVersion = mChunkParser.GetChunkVersion();
