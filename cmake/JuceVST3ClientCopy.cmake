@@ -124,11 +124,19 @@ set(memory_stream_read [==[
             block.setSize (static_cast<size_t> (len));
 ]==])
 set(memory_stream_read_new [==[
+            // IBStream counts in Steinberg::int32, a long on Windows; each count is kept,
+            // whatever the read answers.
+            const auto readStream = [state] (void* buffer, int numBytes, int& numBytesRead)
+            {
+                Steinberg::int32 bytesRead = 0;
+                const auto result = state->read (buffer, (Steinberg::int32) numBytes, &bytesRead);
+                numBytesRead = (int) bytesRead;
+                return result == kResultOk;
+            };
+
             // turns out that Cubase 9 might give you the incorrect stream size :-(
             MemoryBlock block;
-            const auto read = ::Vst3StateStream::readSized ([state] (void* buffer, int numBytes, int& numBytesRead)
-                                                            { return state->read (buffer, numBytes, &numBytesRead) == kResultOk; },
-                                                            size, block);
+            const auto read = ::Vst3StateStream::readSized (readStream, size, block);
 
             untrustedStream = read == ::Vst3StateStream::Outcome::untrusted;
 
@@ -173,10 +181,18 @@ set(unknown_stream_read [==[
 set(unknown_stream_read_new [==[
     bool readFromUnknownStream (IBStream* state, bool& untrustedStream)
     {
+        // IBStream counts in Steinberg::int32, a long on Windows; each count is kept,
+        // whatever the read answers.
+        const auto readStream = [state] (void* buffer, int numBytes, int& numBytesRead)
+        {
+            Steinberg::int32 bytesRead = 0;
+            const auto result = state->read (buffer, (Steinberg::int32) numBytes, &bytesRead);
+            numBytesRead = (int) bytesRead;
+            return result == kResultOk;
+        };
+
         MemoryBlock allData;
-        const auto read = ::Vst3StateStream::readUnsized ([state] (void* buffer, int numBytes, int& numBytesRead)
-                                                          { return state->read (buffer, numBytes, &numBytesRead) == kResultOk; },
-                                                          getHostType().isWavelab(), allData);
+        const auto read = ::Vst3StateStream::readUnsized (readStream, getHostType().isWavelab(), allData);
 
         untrustedStream = read == ::Vst3StateStream::Outcome::untrusted;
 
