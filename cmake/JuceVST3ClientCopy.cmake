@@ -21,7 +21,8 @@
 #   count below zero or above what was asked for refuses the state, the stream is read no
 #   further, and setState answers kResultFalse. No more than the longest state Kestrane
 #   accepts and one byte are asked for or held: a longer state is refused whole.
-# - the include of the project's headers.
+# - the include of the project's headers, and one reader of a host's stream for both
+#   readers, which counts in Steinberg::int32 as IBStream::read does.
 # Every state JUCE's writer produces restores as before.
 #
 # The copy is made at configure time: the client source unchanged, and the wrapper it
@@ -43,6 +44,19 @@ set(common_include_new [==[
 #include <juce_audio_processors/format_types/juce_VST3Common.h>
 #include "Vst3ComponentState.h"
 #include "Vst3StateStream.h"
+
+// Reads of a host's stream for Vst3StateStream. IBStream counts in Steinberg::int32, a long
+// on Windows; each count is handed back, whatever the read answers.
+static ::Vst3StateStream::Read readerOfHostStream (Steinberg::IBStream* state)
+{
+    return [state] (void* buffer, int numBytes, int& numBytesRead)
+    {
+        Steinberg::int32 bytesRead = 0;
+        const auto result = state->read (buffer, (Steinberg::int32) numBytes, &bytesRead);
+        numBytesRead = (int) bytesRead;
+        return result == Steinberg::kResultOk;
+    };
+}
 ]==])
 set(common_include_what "the include of juce_VST3Common.h")
 
@@ -124,19 +138,9 @@ set(memory_stream_read [==[
             block.setSize (static_cast<size_t> (len));
 ]==])
 set(memory_stream_read_new [==[
-            // IBStream counts in Steinberg::int32, a long on Windows; each count is kept,
-            // whatever the read answers.
-            const auto readStream = [state] (void* buffer, int numBytes, int& numBytesRead)
-            {
-                Steinberg::int32 bytesRead = 0;
-                const auto result = state->read (buffer, (Steinberg::int32) numBytes, &bytesRead);
-                numBytesRead = (int) bytesRead;
-                return result == kResultOk;
-            };
-
             // turns out that Cubase 9 might give you the incorrect stream size :-(
             MemoryBlock block;
-            const auto read = ::Vst3StateStream::readSized (readStream, size, block);
+            const auto read = ::Vst3StateStream::readSized (readerOfHostStream (state), size, block);
 
             untrustedStream = read == ::Vst3StateStream::Outcome::untrusted;
 
@@ -181,18 +185,8 @@ set(unknown_stream_read [==[
 set(unknown_stream_read_new [==[
     bool readFromUnknownStream (IBStream* state, bool& untrustedStream)
     {
-        // IBStream counts in Steinberg::int32, a long on Windows; each count is kept,
-        // whatever the read answers.
-        const auto readStream = [state] (void* buffer, int numBytes, int& numBytesRead)
-        {
-            Steinberg::int32 bytesRead = 0;
-            const auto result = state->read (buffer, (Steinberg::int32) numBytes, &bytesRead);
-            numBytesRead = (int) bytesRead;
-            return result == kResultOk;
-        };
-
         MemoryBlock allData;
-        const auto read = ::Vst3StateStream::readUnsized (readStream, getHostType().isWavelab(), allData);
+        const auto read = ::Vst3StateStream::readUnsized (readerOfHostStream (state), getHostType().isWavelab(), allData);
 
         untrustedStream = read == ::Vst3StateStream::Outcome::untrusted;
 
