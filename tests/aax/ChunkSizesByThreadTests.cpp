@@ -58,8 +58,7 @@ namespace
         {
             effect = new TestEffect();
             effect->primary()->AddRef();
-            effect->add (text);
-            effect->add (makeFloatParameter ("gain", 0.5f));
+            text = addTextAndGain (*effect);
         }
 
         void TearDown() override
@@ -71,7 +70,7 @@ namespace
         AAX_IACFEffectParameters_V4& host()    { return *effect->primary(); }
 
         TestEffect* effect = nullptr;
-        TextParameter* text = new TextParameter ("name");
+        TextParameter* text = nullptr;
     };
 }
 

@@ -2,6 +2,7 @@
 #include "AAX_Errors.h"
 #include "AAX_IACFEffectGUI.h"
 #include "AAX_Init.h"
+#include "ChunkFetchChecks.h"
 #include "FakeHost.h"
 #include "GuardedChunkRecord.h"
 #include "TestEffect.h"
@@ -60,36 +61,16 @@ namespace
         // with the text; shortText and longText give it two sizes.
         TextParameter* addTextAndGain (std::string initialText = "")
         {
-            auto* text = new TextParameter ("name", std::move (initialText));
-            effect->add (text);
-            effect->add (makeFloatParameter ("gain", 0.5f));
-            return text;
+            return kestrane::aaxtest::addTextAndGain (*effect, std::move (initialText));
         }
 
         const std::string shortText = "short", longText = "a text long enough to need a larger chunk";
 
-        // What a GetChunk into a record sized for the given size must have done: written
-        // the whole chunk, which compares equal, when the data fits; otherwise answered
-        // -20008 and left the record as it was.
+        // What a fetch into a record of the given size must have done (see ChunkFetchChecks.h).
         void expectFetched (GuardedChunkRecord& record, const std::vector<char>& before, AAX_Result result,
-                            uint32_t size, bool fits, const char* what)
+                            uint32_t size, bool fits, const std::string& what)
         {
-            EXPECT_TRUE (record.guardIntact()) << what;
-
-            if (fits)
-            {
-                EXPECT_EQ (result, 0) << what;
-                EXPECT_EQ (record.chunk()->fSize, (int32_t) size) << what;
-
-                AAX_CBoolean equal = 0;
-                EXPECT_EQ (host().CompareActiveChunk (record.chunk(), &equal), 0) << what;
-                EXPECT_EQ (equal, 1) << what;
-            }
-            else
-            {
-                EXPECT_EQ (result, -20008) << what;
-                EXPECT_TRUE (record.untouchedSince (before)) << what;
-            }
+            kestrane::aaxtest::expectFetched (host(), record, before, result, size, fits, what);
         }
 
         TestEffect* effect = nullptr;
@@ -651,7 +632,7 @@ TEST_F (EffectBase, AThreadThatAskedIsComparedWithItsOwnSizeHoweverManyThreadsAs
     // text grows, and other threads ask the larger size. Then the main thread fetches:
     // with the text still long, its record would overflow, so it is refused; with the text
     // short again, the fetch is whole.
-    const std::vector<Case> cases { { 64, true }, { 65, true }, { 1000, true },
+    const std::vector<Case> cases { { 64, true }, { 65, true }, { 256, true }, { 257, true }, { 300, true }, { 1000, true },
                                     { 64, false }, { 65, false }, { 1000, false } };
 
     for (const auto& c : cases)
@@ -703,7 +684,7 @@ TEST_F (EffectBase, AThreadThatAskedIsComparedWithItsOwnSizeHoweverManyThreadsAs
                 if (other.joinable())
                     other.join();
 
-            expectFetched (record, before, result, size, ! grownAtFetch, what.c_str());
+            expectFetched (record, before, result, size, ! grownAtFetch, what);
         }
     }
 }

@@ -4,8 +4,10 @@
 #include "AAX_CLinearTaperDelegate.h"
 #include "AAX_CNumberDisplayDelegate.h"
 #include "AAX_CParameter.h"
+#include "TextParameter.h"
 
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace kestrane::aaxtest
@@ -37,6 +39,16 @@ namespace kestrane::aaxtest
     {
         return new AAX_CParameter<float> (id, AAX_CString (id), defaultValue, AAX_CLinearTaperDelegate<float>(),
                                           AAX_CNumberDisplayDelegate<float>(), true);
+    }
+
+    // Adds a text parameter "name" and a float one, "gain": the effect's controls chunk then
+    // grows and shrinks with the text.
+    inline TextParameter* addTextAndGain (TestEffect& effect, std::string initialText = "")
+    {
+        auto* text = new TextParameter ("name", std::move (initialText));
+        effect.add (text);
+        effect.add (makeFloatParameter ("gain", 0.5f));
+        return text;
     }
 
     // An effect with the float parameters "a" and "b", held by one reference as a host
