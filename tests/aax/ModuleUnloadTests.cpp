@@ -5,12 +5,10 @@
 #include "AAX_IACFEffectParameters.h"
 #include "ChildProcess.h"
 #include "FakeHost.h"
+#include "ModuleCodeMapping.h"
 
 #include <gtest/gtest.h>
 
-#include <climits>
-#include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <future>
 #include <string>
@@ -24,28 +22,6 @@ namespace
     constexpr AAX_CTypeID controlsChunkID = 0x656C636B;    // 'elck'
     constexpr AAX_CTypeID processorChunkID = 0x6A756365;   // 'juce'
     constexpr AAX_CProcPtrID createEffectProcID = 0;
-
-    // Whether the process's memory map holds the code of the file at this path: a mapping
-    // that may execute. The sanitizers' symbolizer may keep parts of a file mapped to read
-    // its debug information, but never as code; the loader maps a module's code executable.
-    bool codeIsMapped (const std::string& path)
-    {
-        char resolved[PATH_MAX];
-
-        if (realpath (path.c_str(), resolved) == nullptr)
-            return false;
-
-        const std::string file (resolved);
-        std::ifstream maps ("/proc/self/maps");
-        std::string address, permissions, rest;
-
-        while (maps >> address >> permissions && std::getline (maps, rest))
-            if (permissions.find ('x') != std::string::npos && rest.size() >= file.size()
-                 && rest.compare (rest.size() - file.size(), std::string::npos, file) == 0)
-                return true;
-
-        return false;
-    }
 
     enum class ProcessorChunk { restored, savedOnly };
 

@@ -1,6 +1,9 @@
-// Stands in for the plug-in client's effect description in the entry-point test module.
+// Stands in for the plug-in client's effect description in the entry-point test module, and
+// makes effects inside the module for the tests that close it under them.
 
 #include "AAX_CEffectParameters.h"
+#include "AAX_CLinearTaperDelegate.h"
+#include "AAX_CNumberDisplayDelegate.h"
 #include "AAX_ICollection.h"
 #include "AAX_IEffectDescriptor.h"
 #include "AAX_Errors.h"
@@ -14,6 +17,17 @@
 namespace
 {
     int descriptionMode = 0;
+
+    // An effect with one parameter, whose controls chunk holds its value.
+    class StandInEffect : public AAX_CEffectParameters
+    {
+    public:
+        StandInEffect()
+        {
+            mParameterManager.AddParameter (new AAX_CParameter<float> ("gain", AAX_CString ("gain"), 0.5f, AAX_CLinearTaperDelegate<float>(),
+                                                                       AAX_CNumberDisplayDelegate<float>(), true));
+        }
+    };
 }
 
 // 0: describe one effect; 1: report no descriptor; 2: throw a std::exception;
@@ -30,6 +44,14 @@ KESTRANE_TEST_EXPORT IACFUnknown* KestraneStandInCreateObject()
     IACFUnknown* unknown = nullptr;
     object->QueryInterface (IID_IACFUnknown, reinterpret_cast<void**> (&unknown));
     return unknown;
+}
+
+// Makes an effect inside the module, held by one reference that its caller releases.
+KESTRANE_TEST_EXPORT AAX_IACFEffectParameters_V4* KestraneStandInCreateEffect()
+{
+    AAX_IACFEffectParameters_V4* effect = static_cast<AAX_IEffectParameters*> (new StandInEffect());
+    effect->AddRef();
+    return effect;
 }
 
 AAX_Result GetEffectDescriptions (AAX_ICollection* collection)
