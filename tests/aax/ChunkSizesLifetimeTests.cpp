@@ -393,7 +393,8 @@ TEST (ChunkSizesLifetime, HostThreadsEndingAsTheModuleIsClosedRunNoCodeOfTheClos
     // A fresh process, in which nothing has opened the module, forks the attempts.
     GTEST_FLAG_SET (death_test_style, "threadsafe");
 
-    EXPECT_EXIT ({ ChildProcess::timeOutAfter (50); ChildProcess::exitWith (closeTheModuleAsWorkersEnd (numClosingAttempts)); },
+    // About 8 s on an idle machine; the bound leaves room for a loaded one, within CTest's.
+    EXPECT_EXIT ({ ChildProcess::timeOutAfter (100); ChildProcess::exitWith (closeTheModuleAsWorkersEnd (numClosingAttempts)); },
                  ::testing::ExitedWithCode (0), "");
 }
 

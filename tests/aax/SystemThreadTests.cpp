@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <thread>
 
 TEST (SystemThread, ALiveThreadIsNeverEndedAndAJoinedOneIs)
@@ -19,10 +20,23 @@ TEST (SystemThread, ALiveThreadIsNeverEndedAndAJoinedOneIs)
     EXPECT_EQ (other.fProcess, self.fProcess);
     EXPECT_NE (other.fThread, self.fThread);
 
-    // The system gives ids in turn, so a new thread only gets this one back once they wrap.
-    errno = EINTR;
-    EXPECT_TRUE (AAX::ThreadOfThisProcessHasEnded (other.fThread));
-    EXPECT_EQ (errno, EINTR) << "the caller's errno changed";
+    // A join returns once the thread has cleared its id, and the system lets go of the
+    // thread a moment later; until then it still reads as alive. The system gives ids in
+    // turn, so a new thread only gets this one back once they wrap.
+    const auto giveUpAt = std::chrono::steady_clock::now() + std::chrono::seconds (10);
+    auto ended = false;
+
+    while (! ended && std::chrono::steady_clock::now() < giveUpAt)
+    {
+        errno = EINTR;
+        ended = AAX::ThreadOfThisProcessHasEnded (other.fThread);
+        EXPECT_EQ (errno, EINTR) << "the caller's errno changed";
+
+        if (! ended)
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+    }
+
+    EXPECT_TRUE (ended) << "a joined thread still reads as alive";
 
     // No id the system could not have given reads as ended.
     EXPECT_FALSE (AAX::ThreadOfThisProcessHasEnded (0));
